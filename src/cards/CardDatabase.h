@@ -1,0 +1,110 @@
+#pragma once
+// The card database engine: a SQLite file opened shared and read-write, and a
+// table record set over the card table with a current row, an edit buffer, moves
+// and finds. Only the current row is held in memory; every move reads its row
+// by query. Every store is committed as it happens.
+
+#include "cards/CardTable.h"
+
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Cards {
+
+class Recordset;
+
+// Text equality without regard to case for every letter (ä, ö, å included),
+// as criteria compare. Registered on every connection as collation "NVCASE".
+int compareNoCase(const char* a, int na, const char* b, int nb);
+
+// A criterion: column = 'text', the text with its apostrophes doubled.
+struct Criterion {
+    int column = -1;
+    QString text;
+};
+// Throws AppError 3077 when the text does not parse, 3070 for an unknown column.
+Criterion parseCriterion(const QString& criterion);
+// The criterion text for a column and a value, quotes doubled.
+QString makeCriterion(const QString& column, const QString& value);
+
+class Database {
+public:
+    // Opens an existing file; the file is never created. Throws AppError:
+    // 3024 file not found, 3051 cannot open, 3049 not a database.
+    static std::unique_ptr<Database> open(const QString& fileName);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Throws AppError 3078 when there is no such table.
+    std::unique_ptr<Recordset> openTable(const QString& tableName);
+
+    sqlite3* handle() const { return m_db; }
+    const QString& fileName() const { return m_fileName; }
+
+private:
+    Database(sqlite3* db, QString fileName) : m_db(db), m_fileName(std::move(fileName)) {}
+    sqlite3* m_db;
+    QString m_fileName;
+};
+
+class Recordset {
+public:
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    long RecordCount();          // stored rows only
+
+    void AddNew();               // stores a new row in progress first, if anything was set
+    void Delete();               // removes the current row
+    void MoveFirst();            // stays without a current row when the table is empty
+    void MoveLast();
+    bool MoveNext();             // false at the last row, which stays current
+    bool MovePrevious();         // false at the first row, which stays current
+    void FindFirst(const QString& criterion);
+    void FindNext(const QString& criterion);
+    bool NoMatch() const { return m_noMatch; }
+    void Edit();
+    void Update();
+    void Close();
+
+    bool isNew() const { return m_state == State::New; }
+    bool hasCurrent() const { return m_state == State::Row; }
+    bool isEditing() const { return m_editing; }
+    bool isDirty() const { return m_dirty; }
+    qint64 currentId() const { return m_pos; }
+    const CardTable::Values& values() const { return m_values; }
+    void setValue(int column, const QString& value);
+
+private:
+    friend class Database;
+    enum class State { None, Row, Deleted, New };
+    Recordset(sqlite3* db, QString table);
+    sqlite3_stmt* stmt(int which);
+    sqlite3_stmt* findStmt(int column);
+    bool fetch(sqlite3_stmt* s);
+    void leaveNew();
+    void requireOpen() const;
+    void find(const QString& criterion, qint64 after);
+
+    sqlite3* m_db;
+    QString m_table;
+    bool m_closed = false;
+    State m_state = State::None;
+    qint64 m_pos = 0;            // rowid of the current (or deleted) row
+    qint64 m_posBeforeNew = 0;
+    State m_stateBeforeNew = State::None;
+    bool m_editing = false;
+    bool m_dirty = false;
+    bool m_noMatch = false;
+    CardTable::Values m_values;
+    sqlite3_stmt* m_stmts[10] = {};
+    sqlite3_stmt* m_find[CardTable::ColumnCount] = {};
+};
+
+} // namespace Cards

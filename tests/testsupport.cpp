@@ -1,0 +1,96 @@
+#include "testsupport.h"
+
+#include "common/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <sqlite3.h>
+
+QString schemaPath()
+{
+    return QStringLiteral(NV_SOURCE_DIR "/data/schema.sql");
+}
+
+TestFolder::TestFolder()
+{
+    QVERIFY2(m_dir.isValid(), "temporary folder");
+}
+
+TestFolder::~TestFolder()
+{
+    if (!m_oldCurrent.isEmpty())
+        QDir::setCurrent(m_oldCurrent);
+}
+
+void TestFolder::enter()
+{
+    if (m_oldCurrent.isEmpty())
+        m_oldCurrent = QDir::currentPath();
+    QDir::setCurrent(path());
+}
+
+void TestFolder::useOwnSettings() const
+{
+    SettingsStore::setInstanceFile(file(QStringLiteral("settings/Nimivakka.ini")));
+}
+
+void TestFolder::makeDatabase(const std::vector<CardTable::Values>& cards) const
+{
+    QFile schema(schemaPath());
+    QVERIFY(schema.open(QIODevice::ReadOnly));
+    const QByteArray sql = schema.readAll();
+    sqlite3* db = nullptr;
+    const QByteArray p = file(QString::fromUtf8(CardTable::DatabaseFile)).toUtf8();
+    QFile::remove(QString::fromUtf8(p));
+    QCOMPARE(sqlite3_open(p.constData(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* s = nullptr;
+    QString sqlInsert = QStringLiteral("INSERT INTO \"Nimivakka\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    QCOMPARE(sqlite3_prepare_v2(db, sqlInsert.toUtf8().constData(), -1, &s, nullptr), SQLITE_OK);
+    for (const auto& c : cards) {
+        for (int i = 0; i < CardTable::ColumnCount; ++i) {
+            if (c[size_t(i)].isEmpty())
+                sqlite3_bind_null(s, i + 1);
+            else
+                sqlite3_bind_text(s, i + 1, c[size_t(i)].toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        }
+        QCOMPARE(sqlite3_step(s), SQLITE_DONE);
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+CardTable::Values card(const QString& etunimi, const QString& sukunimi, const QString& toinen)
+{
+    CardTable::Values v{};
+    v[CardTable::Etunimi] = etunimi;
+    v[CardTable::Sukunimi] = sukunimi;
+    v[CardTable::Toinennnimi] = toinen;
+    return v;
+}
+
+std::vector<CardTable::Values> storedRows(const QString& dbPath)
+{
+    std::vector<CardTable::Values> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return out;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM \"Nimivakka\" ORDER BY rowid", -1, &s, nullptr);
+    while (s && sqlite3_step(s) == SQLITE_ROW) {
+        CardTable::Values v{};
+        for (int i = 0; i < CardTable::ColumnCount; ++i) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+            v[size_t(i)] = t ? QString::fromUtf8(t) : QString();
+        }
+        out.push_back(v);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
