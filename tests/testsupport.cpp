@@ -1,6 +1,12 @@
 #include "testsupport.h"
 
+#include "app/Form1.h"
+#include "app/Windows.h"
 #include "common/SettingsStore.h"
+#include "platform/Toolbar.h"
+
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <QDir>
 #include <QFile>
@@ -93,4 +99,51 @@ std::vector<CardTable::Values> storedRows(const QString& dbPath)
     sqlite3_finalize(s);
     sqlite3_close(db);
     return out;
+}
+
+MainWindowFixture::MainWindowFixture(const std::vector<CardTable::Values>& cards, bool withDatabase,
+                                     const std::vector<std::pair<QString, QString>>& settings)
+{
+    folder.enter();
+    folder.useOwnSettings();
+    for (const auto& [k, v] : settings)
+        setSetting(k, v);
+    if (withDatabase)
+        folder.makeDatabase(cards);
+    Windows::setEndProgram([this] { ++programEnded; });
+}
+
+MainWindowFixture::~MainWindowFixture()
+{
+    Windows::unloadAll();
+    flushDeletes();
+    Windows::setEndProgram({});
+}
+
+Form1& MainWindowFixture::form()
+{
+    return Windows::form1();
+}
+
+QString MainWindowFixture::setting(const QString& key) const
+{
+    return SettingsStore::instance().read(key);
+}
+
+void MainWindowFixture::setSetting(const QString& key, const QString& value) const
+{
+    SettingsStore::instance().write(key, value);
+}
+
+QString toolbarBits(const Form1& f)
+{
+    QString out;
+    for (int i : {1, 2, 3, 4, 6, 8, 9, 11, 13})
+        out += f.Toolbar1->isButtonEnabled(i) ? QLatin1Char('1') : QLatin1Char('0');
+    return out;
+}
+
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -3,6 +3,7 @@
 // temporary folder, a settings file of the test's own, the scripted modal calls.
 
 #include "cards/CardTable.h"
+#include "platform/ScriptedModalCalls.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -37,3 +38,29 @@ CardTable::Values card(const QString& etunimi, const QString& sukunimi, const QS
 // Rows of the file as stored, in row order: the chosen columns only.
 std::vector<CardTable::Values> storedRows(const QString& dbPath);
 QString schemaPath();
+
+class Form1;
+
+// The main window loaded in a temporary folder as the program loads it, with
+// its own settings file and scripted modal calls. The program's end is recorded.
+class MainWindowFixture {
+public:
+    // withDatabase false: the folder holds no card database.
+    explicit MainWindowFixture(const std::vector<CardTable::Values>& cards = {}, bool withDatabase = true,
+                               const std::vector<std::pair<QString, QString>>& settings = {});
+    ~MainWindowFixture();
+    Form1& form();
+    QString setting(const QString& key) const;
+    void setSetting(const QString& key, const QString& value) const;
+    QString dbPath() const { return folder.file(QString::fromUtf8(CardTable::DatabaseFile)); }
+
+    TestFolder folder;
+    ScriptedModalCalls calls;
+    int programEnded = 0;
+};
+
+// Availability of the toolbar's nine command buttons 1, 2, 3, 4, 6, 8, 9, 11, 13
+// as a string of 1s and 0s, e.g. "100110011" after a start with cards.
+QString toolbarBits(const Form1& f);
+// Lets windows unloaded with deleteLater go.
+void flushDeletes();

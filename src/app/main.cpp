@@ -1,7 +1,23 @@
+// Nimivakka: the splash window loads the main window, and its timer shows it.
+#include "app/Fonts.h"
+#include "app/Form4.h"
+#include "app/Virhe.h"
+#include "app/Windows.h"
+
 #include <QApplication>
+#include <QStyleFactory>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Nimivakka"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    Fonts::install();
+    QApplication::setFont(Fonts::dialogFont());
+    QApplication::setQuitOnLastWindowClosed(false); // the main window's closing ends the program
+
+    Virhe::guarded([] { Windows::form4().show(); });
+    const int rc = QApplication::exec();
+    Windows::unloadAll();
+    return rc;
 }

@@ -1,0 +1,885 @@
+// Speed and memory of the card engine. Each operation is timed on our record
+// set and beside it the same work done straight on SQLite: the same statements,
+// prepared once, reading rowid and the fifteen text columns and turning them
+// into QStrings the way the engine does, so that the ratio shows what the engine
+// adds. Tables of 1,000, 10,000 and 100,000 cards show how each operation grows.
+// Then the memory of a data control on 100,000 cards against one on 10 cards.
+//
+// Run: nimivakka_bench (no arguments; it makes its databases in a temporary folder).
+
+#include "cards/CardDatabase.h"
+#include "cards/CardFields.h"
+#include "cards/CardTable.h"
+#include "cards/Data1.h"
+#include "common/AppError.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+using CardTable::Values;
+
+namespace {
+
+// ---------------------------------------------------------------- the cards
+
+constexpr const char* SharedSurname = "Virtanen";            // exactly 100 cards in a table of 1,000 or more
+constexpr const char* LastSurname = "Zyskowicz-Viimeinen";   // only the last card
+constexpr const char* NoSuchSurname = "Ei-Kukaan-Tällä-Nimellä";
+constexpr int SharedCount = 100;
+
+const char* const FirstNames[] = {
+    "Matti", "Maija", "Jukka", "Päivi", "Timo", "Sirpa", "Heikki", "Aino", "Eero", "Liisa",
+    "Kari", "Tuula", "Jari", "Riitta", "Mikko", "Anneli", "Pekka", "Satu", "Juha", "Marjatta",
+    "Ville", "Kaisa", "Antti", "Hannele", "Tapio", "Sanna", "Olli", "Elina", "Seppo", "Leena",
+    "Jorma", "Tiina", "Esa", "Minna", "Lauri", "Helmi", "Väinö", "Kyösti", "Yrjö", "Annikki",
+    "Eila", "Reijo", "Tarja", "Markku", "Sointu", "Ilkka", "Kerttu", "Onni", "Siiri", "Åke",
+};
+const char* const SurnameStems[] = {
+    "Aho", "Halo", "Heino", "Hieta", "Hirvo", "Hämä", "Ilves", "Jokel", "Järve", "Kaar",
+    "Kalli", "Karja", "Kivi", "Koivu", "Korho", "Kuusi", "Laak", "Lahde", "Lampi", "Lehti",
+    "Leino", "Lind", "Mäke", "Niemel", "Nurmi", "Oja", "Paasi", "Pelto", "Pihla", "Rauta",
+    "Riihi", "Saari", "Salmi", "Suo", "Tammi", "Toivo", "Tuomi", "Vaara", "Valko", "Väli",
+    "Anttil", "Eskel", "Haapa", "Honka", "Huhta", "Kangas", "Keto", "Kork", "Kulta", "Leppä",
+    "Lumi", "Mänty", "Neva", "Perä", "Rinta", "Sarvi", "Sirvi", "Tikka", "Uusi", "Ylä",
+};
+const char* const SurnameLinks[] = {
+    "", "la", "ma", "ko", "vi", "ra", "lä", "nie", "sa", "ta", "ri", "pa", "mä", "ka", "lo",
+    "va", "ti", "ho", "ja", "ne", "ke", "hä", "ro", "su", "pe", "li", "nu", "kö", "to", "me",
+};
+const char* const SurnameEnds[] = {
+    "nen", "la", "lä", "mäki", "niemi", "salo", "koski", "lahti", "järvi", "vaara",
+    "oja", "aho", "puro", "ranta", "maa", "mies", "kangas", "harju", "linna", "vuori",
+    "lampi", "suo", "korpi", "luoto", "saari", "pää", "rinne", "kallio", "metsä", "joki",
+    "nummi", "vesi", "laakso", "mo", "kari", "kylä", "lehto", "niittu", "pelto", "kumpu",
+    "notko", "sola", "virta", "kivi", "mäkelä", "koivu", "tie", "portti", "saha", "silta",
+    "talo", "katu", "heimo", "kunnas", "kuru", "luhta", "palo", "rova", "selkä", "vainio",
+};
+const char* const Streets[] = {
+    "Mannerheimintie", "Hämeenkatu", "Aleksanterinkatu", "Kauppakatu", "Koulukatu", "Rantatie",
+    "Koivukuja", "Puistotie", "Myllytie", "Kirkkokatu", "Satamakatu", "Asemakatu", "Pihlajatie",
+    "Mäntytie", "Väinölänkatu", "Isokatu", "Torikatu", "Läntinen Rantakatu",
+};
+const char* const Towns[] = {
+    "00100 Helsinki", "33100 Tampere", "20100 Turku", "90100 Oulu", "40100 Jyväskylä",
+    "70100 Kuopio", "15100 Lahti", "28100 Pori", "80100 Joensuu", "53100 Lappeenranta",
+    "65100 Vaasa", "13100 Hämeenlinna", "02100 Espoo", "01300 Vantaa", "96100 Rovaniemi",
+};
+const char* const Firms[] = {
+    "Konepaja", "Tilitoimisto", "Rakennus", "Puutarha", "Kuljetus", "Sähkö", "Kirjapaino", "Leipomo",
+};
+const char* const Mails[] = {"posti.fi", "esimerkki.fi", "kotiposti.net", "verkko.fi"};
+const char* const AreaCodes[] = {"09", "02", "03", "05", "06", "08", "013", "014", "017", "019"};
+const char* const MobileCodes[] = {"040", "041", "044", "045", "050"};
+
+template <class T, size_t N>
+constexpr int countOf(T (&)[N]) { return int(N); }
+
+// A fixed stream of numbers per card, so every run makes the same tables.
+struct Dice {
+    quint64 state;
+    explicit Dice(quint64 seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+    quint64 next()
+    {
+        quint64 z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return int(next() % quint64(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+};
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The surname of card i: stem, link and ending taken so that every i below
+// 108,000 gets its own combination.
+QString generatedSurname(int i)
+{
+    constexpr int stems = countOf(SurnameStems), links = countOf(SurnameLinks), ends = countOf(SurnameEnds);
+    static_assert(stems * links * ends == 108000);
+    const int j = int((qint64(i) * 7919 + 13) % (stems * links * ends));
+    QString s = u(SurnameStems[j % stems]) + u(SurnameLinks[(j / stems) % links]) + u(SurnameEnds[j / (stems * links)]);
+    // The surnames the finds look for belong to their own cards only.
+    for (const char* taken : {SharedSurname, LastSurname, NoSuchSurname})
+        if (s.compare(u(taken), Qt::CaseInsensitive) == 0)
+            s += QStringLiteral("-Mäki");
+    return s;
+}
+
+QString mailName(const QString& first, const QString& last)
+{
+    QString s = (first + QLatin1Char('.') + last).toLower();
+    s.replace(QChar(u'ä'), QLatin1Char('a')).replace(QChar(u'ö'), QLatin1Char('o')).replace(QChar(u'å'), QLatin1Char('a'));
+    s.remove(QLatin1Char('-'));
+    return s;
+}
+
+QString phone(Dice& d, const char* prefix)
+{
+    return u(prefix) + QStringLiteral(" %1 %2").arg(100 + d.below(900)).arg(1000 + d.below(9000));
+}
+
+Values makeCard(int i, int n)
+{
+    Dice d(quint64(i) + 1);
+    Values v{};
+    using namespace CardTable;
+    const QString first = u(FirstNames[d.below(countOf(FirstNames))]);
+    QString last;
+    if (i == n - 1)
+        last = u(LastSurname);
+    else if (n >= 1000 && i % (n / SharedCount) == n / (2 * SharedCount))
+        last = u(SharedSurname);
+    else
+        last = generatedSurname(i);
+    v[Etunimi] = first;
+    v[Sukunimi] = last;
+    if (d.chance(60))
+        v[Toinennnimi] = u(FirstNames[d.below(countOf(FirstNames))]);
+    v[Syntymäpäivä] = QStringLiteral("%1.%2.%3").arg(1 + d.below(28)).arg(1 + d.below(12)).arg(1930 + d.below(76));
+    v[Kotinumero] = phone(d, AreaCodes[d.below(countOf(AreaCodes))]);
+    if (d.chance(70))
+        v[Työnumero] = phone(d, AreaCodes[d.below(countOf(AreaCodes))]);
+    if (d.chance(50))
+        v[Kello1] = d.chance(50) ? QStringLiteral("8-16") : QStringLiteral("9-17");
+    if (d.chance(30))
+        v[Kello2] = QStringLiteral("17-21");
+    v[Matkapuhelin] = phone(d, MobileCodes[d.below(countOf(MobileCodes))]);
+    if (d.chance(5))
+        v[Hakulaite] = phone(d, "0800");
+    if (d.chance(10))
+        v[Fax] = phone(d, AreaCodes[d.below(countOf(AreaCodes))]);
+    if (d.chance(80))
+        v[Sähköposti] = mailName(first, last) + QLatin1Char('@') + u(Mails[d.below(countOf(Mails))]);
+    if (d.chance(25))
+        v[Sähköposti2] = mailName(first, last).left(1) + mailName(QString(), last) + QStringLiteral("@tyo.fi");
+    v[Kotiosoite] = u(Streets[d.below(countOf(Streets))]) + QStringLiteral(" %1").arg(1 + d.below(120))
+        + (d.chance(40) ? QStringLiteral(" A %1").arg(1 + d.below(40)) : QString()) + QLatin1Char('\n')
+        + u(Towns[d.below(countOf(Towns))]);
+    if (d.chance(50))
+        v[Työosoite] = u(Firms[d.below(countOf(Firms))]) + QStringLiteral(" ") + last + QStringLiteral(" Oy\n")
+            + u(Streets[d.below(countOf(Streets))]) + QStringLiteral(" %1\n").arg(1 + d.below(60))
+            + u(Towns[d.below(countOf(Towns))]);
+    return v;
+}
+
+[[noreturn]] void die(const QString& what)
+{
+    std::fprintf(stderr, "nimivakka_bench: %s\n", what.toUtf8().constData());
+    std::exit(1);
+}
+
+void check(bool ok, const char* what)
+{
+    if (!ok)
+        die(QString::fromUtf8(what));
+}
+
+void checkRc(sqlite3* db, int rc, int want, const char* what)
+{
+    if (rc != want)
+        die(QStringLiteral("%1: %2").arg(u(what), u(sqlite3_errmsg(db))));
+}
+
+// Makes a card database of n cards from the schema.
+void makeDatabase(const QString& path, int n)
+{
+    QFile schema(QStringLiteral(NV_SOURCE_DIR "/data/schema.sql"));
+    check(schema.open(QIODevice::ReadOnly), "cannot read data/schema.sql");
+    const QByteArray sql = schema.readAll();
+    QFile::remove(path);
+    sqlite3* db = nullptr;
+    checkRc(db, sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK, "create database");
+    checkRc(db, sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK, "schema");
+    checkRc(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK, "begin");
+    sqlite3_stmt* s = nullptr;
+    checkRc(db, sqlite3_prepare_v2(db, "INSERT INTO \"Nimivakka\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &s, nullptr),
+            SQLITE_OK, "prepare insert");
+    for (int i = 0; i < n; ++i) {
+        const Values c = makeCard(i, n);
+        for (int k = 0; k < CardTable::ColumnCount; ++k) {
+            if (c[size_t(k)].isEmpty()) {
+                sqlite3_bind_null(s, k + 1);
+            } else {
+                const QByteArray t = c[size_t(k)].toUtf8();
+                sqlite3_bind_text(s, k + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+        }
+        checkRc(db, sqlite3_step(s), SQLITE_DONE, "insert");
+        sqlite3_reset(s);
+    }
+    sqlite3_finalize(s);
+    checkRc(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK, "commit");
+    sqlite3_close(db);
+}
+
+// ---------------------------------------------------------------- SQLite without the engine
+
+int rawCollate(void*, int na, const void* a, int nb, const void* b)
+{
+    return Cards::compareNoCase(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+
+QByteArray quoted(const char* name)
+{
+    return '"' + QByteArray(name) + '"';
+}
+
+// The work of the engine written out by hand: one connection, statements
+// prepared once, each step followed by a reset so that no read lock stays.
+struct Raw {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* count = nullptr;
+    sqlite3_stmt* first = nullptr;
+    sqlite3_stmt* last = nullptr;
+    sqlite3_stmt* next = nullptr;
+    sqlite3_stmt* find = nullptr;        // with our own case rule (Cards::compareNoCase)
+    sqlite3_stmt* findNocase = nullptr;  // with SQLite's NOCASE (ASCII letters only)
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    qint64 pos = 0;
+    Values values;
+
+    explicit Raw(const QString& path)
+    {
+        checkRc(db, sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK, "open");
+        sqlite3_create_collation(db, "NVCASE", SQLITE_UTF8, nullptr, rawCollate);
+        QByteArray cols;
+        for (int i = 0; i < CardTable::ColumnCount; ++i)
+            cols += (i ? ", " : "") + quoted(CardTable::Columns[size_t(i)].name);
+        const QByteArray sel = "SELECT rowid, " + cols + " FROM \"Nimivakka\"";
+        const QByteArray surname = quoted(CardTable::Columns[CardTable::Sukunimi].name);
+        QByteArray params;
+        for (int i = 1; i <= CardTable::ColumnCount; ++i)
+            params += (i > 1 ? ", ?" : "?") + QByteArray::number(i);
+        prepare(&count, "SELECT count(*) FROM \"Nimivakka\"");
+        prepare(&first, sel + " ORDER BY rowid LIMIT 1");
+        prepare(&last, sel + " ORDER BY rowid DESC LIMIT 1");
+        prepare(&next, sel + " WHERE rowid > ?1 ORDER BY rowid LIMIT 1");
+        prepare(&find, sel + " WHERE rowid > ?1 AND " + surname + " = ?2 COLLATE NVCASE ORDER BY rowid LIMIT 1");
+        prepare(&findNocase, sel + " WHERE rowid > ?1 AND " + surname + " = ?2 COLLATE NOCASE ORDER BY rowid LIMIT 1");
+        prepare(&insert, "INSERT INTO \"Nimivakka\" (" + cols + ") VALUES (" + params + ")");
+        prepare(&remove, "DELETE FROM \"Nimivakka\" WHERE rowid = ?1");
+    }
+    ~Raw()
+    {
+        for (sqlite3_stmt* s : {count, first, last, next, find, findNocase, insert, remove})
+            sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    void prepare(sqlite3_stmt** s, const QByteArray& sql)
+    {
+        checkRc(db, sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, s, nullptr),
+                SQLITE_OK, "prepare");
+    }
+    // Steps a row query and reads its row as the engine does.
+    bool fetch(sqlite3_stmt* s)
+    {
+        const int rc = sqlite3_step(s);
+        bool row = false;
+        if (rc == SQLITE_ROW) {
+            row = true;
+            pos = sqlite3_column_int64(s, 0);
+            for (int i = 0; i < CardTable::ColumnCount; ++i) {
+                const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(s, i + 1));
+                values[size_t(i)] = text ? QString::fromUtf16(text, sqlite3_column_bytes16(s, i + 1) / 2) : QString();
+            }
+        } else if (rc != SQLITE_DONE) {
+            checkRc(db, rc, SQLITE_DONE, "step");
+        }
+        sqlite3_reset(s);
+        return row;
+    }
+    long rowCount()
+    {
+        checkRc(db, sqlite3_step(count), SQLITE_ROW, "count");
+        const long n = long(sqlite3_column_int64(count, 0));
+        sqlite3_reset(count);
+        return n;
+    }
+    bool moveNext()
+    {
+        sqlite3_bind_int64(next, 1, pos);
+        return fetch(next);
+    }
+    bool findAfter(sqlite3_stmt* s, qint64 after, const QString& surname)
+    {
+        const QByteArray value = surname.toUtf8();
+        sqlite3_bind_int64(s, 1, after);
+        sqlite3_bind_text(s, 2, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+        return fetch(s);
+    }
+    // A new card with a few fields set, the others stored as no value.
+    qint64 add(const Values& v)
+    {
+        std::array<QByteArray, CardTable::ColumnCount> utf8;
+        for (int i = 0; i < CardTable::ColumnCount; ++i) {
+            if (v[size_t(i)].isEmpty()) {
+                sqlite3_bind_null(insert, i + 1);
+            } else {
+                utf8[size_t(i)] = v[size_t(i)].toUtf8();
+                sqlite3_bind_text(insert, i + 1, utf8[size_t(i)].constData(), int(utf8[size_t(i)].size()), SQLITE_STATIC);
+            }
+        }
+        const int rc = sqlite3_step(insert);
+        sqlite3_reset(insert);
+        sqlite3_clear_bindings(insert);
+        checkRc(db, rc, SQLITE_DONE, "insert");
+        return sqlite3_last_insert_rowid(db);
+    }
+    void removeRow(qint64 rowid)
+    {
+        sqlite3_bind_int64(remove, 1, rowid);
+        const int rc = sqlite3_step(remove);
+        sqlite3_reset(remove);
+        checkRc(db, rc, SQLITE_DONE, "delete");
+    }
+};
+
+// ---------------------------------------------------------------- timing
+
+using Clock = std::chrono::steady_clock;
+
+struct Sample {
+    double ns = 0;   // time spent in the timed operations
+    long ops = 0;    // how many were timed
+};
+using Work = std::function<Sample(int reps)>;
+
+template <class F>
+double nanosOf(F&& f)
+{
+    const auto t0 = Clock::now();
+    f();
+    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
+}
+
+constexpr int Rounds = 7;
+constexpr double RoundNs = 15e6; // each round of a work lasts about this long, at least one repetition
+
+// Best time per operation in µs of each work. The works take their rounds in
+// turn, so that whatever else the machine does touches them alike.
+std::vector<double> bestPerOp(const std::vector<Work>& works)
+{
+    std::vector<int> reps;
+    for (const Work& w : works) {
+        w(1); // warms the caches
+        const Sample s = w(1);
+        const double perRep = std::max(s.ns, 1.0);
+        reps.push_back(int(std::clamp(RoundNs / perRep, 1.0, 1e6)));
+    }
+    std::vector<double> best(works.size(), std::numeric_limits<double>::infinity());
+    for (int r = 0; r < Rounds; ++r)
+        for (size_t i = 0; i < works.size(); ++i) {
+            const Sample s = works[i](reps[i]);
+            best[i] = std::min(best[i], s.ns / double(s.ops) / 1000.0);
+        }
+    return best;
+}
+
+// ---------------------------------------------------------------- the operations
+
+enum Op { Count, First, Last, Next, FindLast, FindNone, FindNext100, AddStore, DeleteNew, OpCount };
+
+const char* const OpNames[OpCount] = {
+    "RecordCount",
+    "MoveFirst",
+    "MoveLast",
+    "MoveNext (500 in a row)",
+    "FindFirst, only match last",
+    "FindFirst, no match",
+    "FindNext through 100 matches",
+    "AddNew + 3 setValue + Update",
+    "Delete of a fresh card",
+};
+
+bool isFind(int op) { return op == FindLast || op == FindNone || op == FindNext100; }
+
+struct Figures {
+    int cards = 0;
+    double ours[OpCount] = {};
+    double raw[OpCount] = {};      // NVCASE for the finds
+    double nocase[OpCount] = {};   // finds only
+};
+
+constexpr int NextMoves = 500;
+
+Values newCardValues(int k)
+{
+    Values v{};
+    v[CardTable::Etunimi] = QStringLiteral("Uusi");
+    v[CardTable::Sukunimi] = QStringLiteral("Lisätty-%1").arg(k);
+    v[CardTable::Kotinumero] = QStringLiteral("09 555 %1").arg(1000 + k % 9000);
+    return v;
+}
+
+Figures measure(const QString& path, int n)
+{
+    Figures f;
+    f.cards = n;
+    auto db = Cards::Database::open(path);
+    auto rs = db->openTable(QStringLiteral("Nimivakka"));
+    Raw raw(path);
+
+    const QString surname = QString::fromUtf8(CardTable::Columns[CardTable::Sukunimi].name);
+    const QString critLast = Cards::makeCriterion(surname, u(LastSurname));
+    const QString critNone = Cards::makeCriterion(surname, u(NoSuchSurname));
+    const QString critShared = Cards::makeCriterion(surname, u(SharedSurname));
+    constexpr qint64 Before = std::numeric_limits<qint64>::min();
+
+    rs->MoveLast();
+    const qint64 lastId = rs->currentId();
+    check(rs->values()[CardTable::Sukunimi] == u(LastSurname), "last card");
+    // Both sides read the same row the same way.
+    raw.fetch(raw.last);
+    check(raw.pos == lastId && raw.values == rs->values(), "raw and engine read the last card alike");
+
+    const auto timedLoop = [](int reps, auto&& body) {
+        Sample s;
+        s.ops = reps;
+        s.ns = nanosOf([&] { for (int i = 0; i < reps; ++i) body(); });
+        return s;
+    };
+
+    // Reading.
+    {
+        const std::vector<double> t = bestPerOp({
+            [&](int reps) { return timedLoop(reps, [&] { check(rs->RecordCount() == n, "count"); }); },
+            [&](int reps) { return timedLoop(reps, [&] { check(raw.rowCount() == n, "raw count"); }); },
+        });
+        f.ours[Count] = t[0];
+        f.raw[Count] = t[1];
+    }
+    {
+        const std::vector<double> t = bestPerOp({
+            [&](int reps) { return timedLoop(reps, [&] { rs->MoveFirst(); }); },
+            [&](int reps) { return timedLoop(reps, [&] { check(raw.fetch(raw.first), "raw first"); }); },
+            [&](int reps) { return timedLoop(reps, [&] { rs->MoveLast(); }); },
+            [&](int reps) { return timedLoop(reps, [&] { check(raw.fetch(raw.last), "raw last"); }); },
+        });
+        f.ours[First] = t[0];
+        f.raw[First] = t[1];
+        f.ours[Last] = t[2];
+        f.raw[Last] = t[3];
+        check(rs->currentId() == lastId && raw.pos == lastId, "at the last card");
+    }
+    {
+        const std::vector<double> t = bestPerOp({
+            [&](int reps) {
+                Sample s;
+                for (int r = 0; r < reps; ++r) {
+                    rs->MoveFirst();
+                    bool ok = true;
+                    s.ns += nanosOf([&] { for (int i = 0; i < NextMoves; ++i) ok &= rs->MoveNext(); });
+                    check(ok, "MoveNext");
+                    s.ops += NextMoves;
+                }
+                return s;
+            },
+            [&](int reps) {
+                Sample s;
+                for (int r = 0; r < reps; ++r) {
+                    raw.fetch(raw.first);
+                    bool ok = true;
+                    s.ns += nanosOf([&] { for (int i = 0; i < NextMoves; ++i) ok &= raw.moveNext(); });
+                    check(ok, "raw next");
+                    s.ops += NextMoves;
+                }
+                return s;
+            },
+        });
+        f.ours[Next] = t[0];
+        f.raw[Next] = t[1];
+    }
+
+    // Finds.
+    {
+        const std::vector<double> t = bestPerOp({
+            [&](int reps) {
+                return timedLoop(reps, [&] {
+                    rs->FindFirst(critLast);
+                    check(!rs->NoMatch() && rs->currentId() == lastId, "FindFirst of the last card");
+                });
+            },
+            [&](int reps) {
+                return timedLoop(reps, [&] {
+                    check(raw.findAfter(raw.find, Before, u(LastSurname)) && raw.pos == lastId, "raw find last");
+                });
+            },
+            [&](int reps) {
+                return timedLoop(reps, [&] {
+                    check(raw.findAfter(raw.findNocase, Before, u(LastSurname)) && raw.pos == lastId,
+                          "raw NOCASE find last");
+                });
+            },
+            [&](int reps) {
+                return timedLoop(reps, [&] {
+                    rs->FindFirst(critNone);
+                    check(rs->NoMatch(), "FindFirst without a match");
+                });
+            },
+            [&](int reps) {
+                return timedLoop(reps, [&] { check(!raw.findAfter(raw.find, Before, u(NoSuchSurname)), "raw none"); });
+            },
+            [&](int reps) {
+                return timedLoop(reps,
+                                 [&] { check(!raw.findAfter(raw.findNocase, Before, u(NoSuchSurname)), "raw none"); });
+            },
+        });
+        f.ours[FindLast] = t[0];
+        f.raw[FindLast] = t[1];
+        f.nocase[FindLast] = t[2];
+        f.ours[FindNone] = t[3];
+        f.raw[FindNone] = t[4];
+        f.nocase[FindNone] = t[5];
+    }
+    {
+        // From the first match, FindNext is timed through the other 99; one more finds nothing.
+        const auto rawSweep = [&](sqlite3_stmt* s, int reps) {
+            Sample out;
+            for (int r = 0; r < reps; ++r) {
+                check(raw.findAfter(s, Before, u(SharedSurname)), "raw first shared");
+                int found = 1;
+                out.ns += nanosOf([&] {
+                    for (int i = 1; i < SharedCount; ++i)
+                        found += raw.findAfter(s, raw.pos, u(SharedSurname)) ? 1 : 0;
+                });
+                out.ops += SharedCount - 1;
+                check(found == SharedCount && !raw.findAfter(s, raw.pos, u(SharedSurname)), "raw 100 matches");
+            }
+            return out;
+        };
+        const std::vector<double> t = bestPerOp({
+            [&](int reps) {
+                Sample out;
+                for (int r = 0; r < reps; ++r) {
+                    rs->FindFirst(critShared);
+                    check(!rs->NoMatch(), "first shared");
+                    int found = 1;
+                    out.ns += nanosOf([&] {
+                        for (int i = 1; i < SharedCount; ++i) {
+                            rs->FindNext(critShared);
+                            found += rs->NoMatch() ? 0 : 1;
+                        }
+                    });
+                    out.ops += SharedCount - 1;
+                    rs->FindNext(critShared);
+                    check(found == SharedCount && rs->NoMatch(), "100 matches");
+                }
+                return out;
+            },
+            [&](int reps) { return rawSweep(raw.find, reps); },
+            [&](int reps) { return rawSweep(raw.findNocase, reps); },
+        });
+        f.ours[FindNext100] = t[0];
+        f.raw[FindNext100] = t[1];
+        f.nocase[FindNext100] = t[2];
+    }
+
+    // Writing: each store is its own transaction, committed to disk.
+    int serial = 0;
+    const auto dropAdded = [&] {
+        // Keeps the table at n cards (not timed).
+        sqlite3_exec(raw.db, QStringLiteral("DELETE FROM \"Nimivakka\" WHERE rowid > %1").arg(lastId).toUtf8().constData(),
+                     nullptr, nullptr, nullptr);
+    };
+    {
+        const std::vector<double> t = bestPerOp({
+            [&](int reps) {
+                const Sample s = timedLoop(reps, [&] {
+                    const Values v = newCardValues(++serial);
+                    rs->AddNew();
+                    rs->setValue(CardTable::Etunimi, v[CardTable::Etunimi]);
+                    rs->setValue(CardTable::Sukunimi, v[CardTable::Sukunimi]);
+                    rs->setValue(CardTable::Kotinumero, v[CardTable::Kotinumero]);
+                    rs->Update();
+                });
+                check(rs->currentId() > lastId, "stored new card");
+                dropAdded();
+                return s;
+            },
+            [&](int reps) {
+                const Sample s = timedLoop(reps, [&] { raw.add(newCardValues(++serial)); });
+                dropAdded();
+                return s;
+            },
+            [&](int reps) {
+                Sample s;
+                for (int r = 0; r < reps; ++r) {
+                    const Values v = newCardValues(++serial);
+                    rs->AddNew();
+                    rs->setValue(CardTable::Sukunimi, v[CardTable::Sukunimi]);
+                    rs->Update();
+                    s.ns += nanosOf([&] { rs->Delete(); });
+                    ++s.ops;
+                }
+                return s;
+            },
+            [&](int reps) {
+                Sample s;
+                for (int r = 0; r < reps; ++r) {
+                    Values v{};
+                    v[CardTable::Sukunimi] = newCardValues(++serial)[CardTable::Sukunimi];
+                    const qint64 id = raw.add(v);
+                    s.ns += nanosOf([&] { raw.removeRow(id); });
+                    ++s.ops;
+                }
+                return s;
+            },
+        });
+        f.ours[AddStore] = t[0];
+        f.raw[AddStore] = t[1];
+        f.ours[DeleteNew] = t[2];
+        f.raw[DeleteNew] = t[3];
+    }
+    check(rs->RecordCount() == n && raw.rowCount() == n, "the table is as it was");
+    return f;
+}
+
+// ---------------------------------------------------------------- memory
+
+size_t heapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+size_t residentBytes()
+{
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f)
+        return 0;
+    unsigned long size = 0, resident = 0;
+    if (std::fscanf(f, "%lu %lu", &size, &resident) != 2)
+        resident = 0;
+    std::fclose(f);
+    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// A data control with its fifteen card fields bound, as the main window has it.
+struct BoundControl {
+    std::vector<std::unique_ptr<QWidget>> fields;
+    std::unique_ptr<Data1> data = std::make_unique<Data1>();
+
+    explicit BoundControl(const QString& path)
+    {
+        for (int i = 0; i < CardTable::ColumnCount; ++i) {
+            const int max = CardTable::Columns[size_t(i)].maxLength;
+            BoundField* field = nullptr;
+            if (i == CardTable::Kotiosoite || i == CardTable::Työosoite) {
+                auto* e = new CardTextEdit;
+                e->setMaxLength(max);
+                field = e;
+                fields.emplace_back(e);
+            } else {
+                auto* e = new CardLineEdit;
+                e->setMaxLength(max);
+                field = e;
+                fields.emplace_back(e);
+            }
+            data->bind(i, field);
+        }
+        data->DatabaseName = path;
+        data->open();
+        check(data->isOpen(), "data control did not open");
+    }
+    ~BoundControl()
+    {
+        data.reset();
+        fields.clear();
+    }
+};
+
+constexpr int MemoryMoves = 1000;
+
+struct MemoryFigures {
+    int cards = 0;
+    long heap = 0;       // malloc'd bytes the control holds after the moves
+    long sqlite = 0;     // of which SQLite's
+    long pageCache = 0;  // of which SQLite's page cache
+    long resident = 0;   // growth of the resident set, for reference
+};
+
+MemoryFigures dataControlMemory(const QString& path, int cards)
+{
+    MemoryFigures m;
+    m.cards = cards;
+    malloc_trim(0);
+    const size_t heap0 = heapInUse();
+    const size_t rss0 = residentBytes();
+    const sqlite3_int64 sqlite0 = sqlite3_memory_used();
+    {
+        BoundControl b(path);
+        b.data->MoveFirst();
+        for (int i = 0; i < MemoryMoves; ++i)
+            b.data->MoveNext();
+        b.data->MoveLast();
+        b.data->MoveFirst();
+        const size_t heap1 = heapInUse();
+        m.heap = long(heap1) - long(heap0);
+        m.sqlite = long(sqlite3_memory_used() - sqlite0);
+        int cur = 0, high = 0;
+        sqlite3_db_status(b.data->database()->handle(), SQLITE_DBSTATUS_CACHE_USED, &cur, &high, 0);
+        m.pageCache = cur;
+        m.resident = long(residentBytes()) - long(rss0);
+    }
+    return m;
+}
+
+// ---------------------------------------------------------------- output
+
+QString grouped(long n)
+{
+    QString s = QString::number(n);
+    for (qsizetype i = s.size() - 3; i > (n < 0 ? 1 : 0); i -= 3)
+        s.insert(i, QLatin1Char(','));
+    return s;
+}
+
+void line(const QString& s)
+{
+    std::fputs((s + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+QString num(double v, int width, int decimals = 2)
+{
+    return QString::number(v, 'f', decimals).rightJustified(width);
+}
+
+QString cell(const QString& s, int width)
+{
+    return s.leftJustified(width);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const auto started = Clock::now();
+
+    QTemporaryDir dir;
+    check(dir.isValid(), "no temporary folder");
+    const std::array<int, 3> sizes{1000, 10000, 100000};
+    std::vector<Figures> figures;
+    line(QStringLiteral("Nimivakka card engine benchmark (SQLite %1)").arg(u(sqlite3_libversion())));
+    line(QStringLiteral("Databases in %1; best of %2 rounds, each round repeated to about %3 ms.")
+             .arg(dir.path()).arg(Rounds).arg(RoundNs / 1e6));
+    for (int n : sizes) {
+        const QString path = dir.filePath(QStringLiteral("kortit-%1.mdb").arg(n));
+        const double buildNs = nanosOf([&] { makeDatabase(path, n); });
+        line(QStringLiteral("  %1 cards: built in %2 ms, file %3 KiB")
+                 .arg(grouped(n).rightJustified(7)).arg(buildNs / 1e6, 0, 'f', 0)
+                 .arg(grouped(long(QFileInfo(path).size() / 1024))));
+        figures.push_back(measure(path, n));
+    }
+    const Figures& big = figures.back();
+    const Figures& small = figures.front();
+
+    line(QString());
+    line(QStringLiteral("Time per operation at 100,000 cards (µs); raw = the same statements on SQLite by hand;"));
+    line(QStringLiteral("finds compare with Cards::compareNoCase on both sides (NOCASE: SQLite's own rule, for reference)."));
+    line(QString());
+    line(cell(QStringLiteral("operation"), 30) + QStringLiteral("      ours       raw  ours/raw  ")
+         + QStringLiteral("   ours 1k   ours 10k  growth 1k→100k (ours / raw)"));
+    line(QString(30 + 30 + 48, QLatin1Char('-')));
+    for (int op = 0; op < OpCount; ++op) {
+        const double ratio = big.ours[op] / big.raw[op];
+        line(cell(u(OpNames[op]), 30) + num(big.ours[op], 10) + num(big.raw[op], 10) + num(ratio, 10)
+             + QStringLiteral("  ") + num(small.ours[op], 10) + num(figures[1].ours[op], 11)
+             + num(big.ours[op] / small.ours[op], 10, 1) + QStringLiteral("x /")
+             + num(big.raw[op] / small.raw[op], 6, 1) + QStringLiteral("x"));
+        if (isFind(op))
+            line(cell(QStringLiteral("  raw with NOCASE"), 30) + QString(10, QLatin1Char(' ')) + num(big.nocase[op], 10)
+                 + num(big.ours[op] / big.nocase[op], 10) + QStringLiteral("  ")
+                 + QString(21, QLatin1Char(' ')) + num(big.nocase[op] / small.nocase[op], 16, 1) + QStringLiteral("x (raw)"));
+    }
+    line(QString());
+    line(QStringLiteral("MoveNext is timed per move over 500 cards from the first; FindNext per find, from the first"));
+    line(QStringLiteral("match through the other 99 (100 cards share the surname \"%1\", spread evenly);").arg(u(SharedSurname)));
+    line(QStringLiteral("AddNew and Delete each commit a transaction to the file. Growth: time at 100,000 / at 1,000 cards."));
+
+    // Memory.
+    {
+        const QString tiny = dir.filePath(QStringLiteral("kortit-10.mdb"));
+        makeDatabase(tiny, 10);
+        // The first control pays for what Qt and SQLite set up once; it is not counted.
+        { BoundControl warm(tiny); warm.data->MoveNext(); }
+        { BoundControl warm(dir.filePath(QStringLiteral("kortit-100000.mdb"))); warm.data->MoveNext(); }
+        const MemoryFigures m10 = dataControlMemory(tiny, 10);
+        const MemoryFigures m10k = dataControlMemory(dir.filePath(QStringLiteral("kortit-10000.mdb")), 10000);
+        const MemoryFigures m100k = dataControlMemory(dir.filePath(QStringLiteral("kortit-100000.mdb")), 100000);
+        line(QString());
+        line(QStringLiteral("Memory of a data control with its 15 fields bound, after opening, %1 x MoveNext, MoveLast, MoveFirst")
+                 .arg(MemoryMoves));
+        line(QStringLiteral("(malloc'd bytes from mallinfo2, of them SQLite's and its page cache; resident set for reference)"));
+        line(QString());
+        line(QStringLiteral("     cards   malloc'd KiB   SQLite KiB   page cache KiB   resident KiB"));
+        for (const MemoryFigures& m : {m10, m10k, m100k})
+            line(grouped(m.cards).rightJustified(10) + num(m.heap / 1024.0, 15, 1) + num(m.sqlite / 1024.0, 13, 1)
+                 + num(m.pageCache / 1024.0, 17, 1) + num(m.resident / 1024.0, 15, 1));
+        line(QStringLiteral("  ratio 100,000 / 10 cards: %1   (100,000 / 10,000 cards: %2)")
+                 .arg(double(m100k.heap) / double(m10.heap), 0, 'f', 2)
+                 .arg(double(m100k.heap) / double(m10k.heap), 0, 'f', 2));
+
+        // Goals.
+        line(QString());
+        line(QStringLiteral("Goals"));
+        int missed = 0;
+        const auto verdict = [&](bool ok) {
+            missed += ok ? 0 : 1;
+            return ok ? QStringLiteral("ok") : QStringLiteral("over");
+        };
+        line(QStringLiteral("  ours/raw at most 2 (100,000 cards):"));
+        for (int op = 0; op < OpCount; ++op) {
+            const double ratio = big.ours[op] / big.raw[op];
+            line(QStringLiteral("    ") + cell(u(OpNames[op]), 30) + num(ratio, 8) + QStringLiteral("  ") + verdict(ratio <= 2.0));
+        }
+        constexpr double FlatGrowth = 1.5;
+        line(QStringLiteral("  no growth from 1,000 to 100,000 cards but for the finds (at most %1x):").arg(FlatGrowth));
+        for (int op = 0; op < OpCount; ++op) {
+            if (isFind(op))
+                continue;
+            const double g = big.ours[op] / small.ours[op];
+            const double gRaw = big.raw[op] / small.raw[op];
+            QString s = QStringLiteral("    ") + cell(u(OpNames[op]), 30) + num(g, 8, 1) + QStringLiteral("x  ")
+                + verdict(g <= FlatGrowth);
+            if (op == Count && g > FlatGrowth)
+                s += QStringLiteral("  SQLite's count(*) walks every page of the table: raw grows %1x as well")
+                         .arg(gRaw, 0, 'f', 1);
+            line(s);
+        }
+        constexpr double FlatMemory = 1.5;
+        const double memRatio = double(m100k.heap) / double(m10.heap);
+        line(QStringLiteral("  memory flat in the number of cards (100,000 / 10 cards at most %1x):").arg(FlatMemory));
+        line(QStringLiteral("    ") + cell(QStringLiteral("data control"), 30) + num(memRatio, 8) + QStringLiteral("  ")
+             + verdict(memRatio <= FlatMemory));
+        line(QString());
+        line(QStringLiteral("%1 goal(s) missed; whole run %2 s.")
+                 .arg(missed)
+                 .arg(std::chrono::duration<double>(Clock::now() - started).count(), 0, 'f', 1));
+    }
+    return 0;
+}

@@ -1,0 +1,442 @@
+#include "app/Form1.h"
+
+#include "app/Fonts.h"
+#include "app/Windows.h"
+#include "appearance/Colours.h"
+#include "cards/CardFields.h"
+#include "cards/CardTable.h"
+#include "cards/Data1.h"
+#include "common/AppError.h"
+#include "common/SettingsStore.h"
+#include "common/Twips.h"
+#include "dialogs/Form3.h"
+#include "platform/ModalCalls.h"
+#include "platform/Picture.h"
+#include "platform/Toolbar.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QRadioButton>
+
+namespace {
+
+const QColor kBlack = bgr(0x00000000);
+const QColor kGreen = bgr(0x0000FF00);
+
+} // namespace
+
+Form1::Form1()
+{
+    Fonts::install();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Nimivakka Versio 1.0"));
+    setWindowIcon(Fonts::programIcon());
+    setFont(Fonts::dialogFont());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    makeControls();
+    makeMenus();
+    makeToolbar();
+
+    // The data control opens the card table itself when the window is made.
+    const std::array<BoundField*, 15> f = {txtEtunimi, txt2nimi, txtSukunimi, txtSyntymäpäivä, txtKotinumero,
+                                           txtTyönumero, txtKello1, txtKello2, txtMatkaPuhelin, txtHakulaite,
+                                           txtFax, txtSähköposti, txtSähköposti2, txtKotiosoite, txttyöosoite};
+    for (int c = 0; c < CardTable::ColumnCount; ++c) // table order
+        Data1->bind(c, f[size_t(c)]);
+    Data1->open();
+
+    const int menuHeight = menuBar()->sizeHint().height();
+    setFixedSize(px(10515), px(6375) + menuHeight);
+    move(px(735), px(1320) - menuHeight);
+}
+
+Form1::~Form1() = default;
+
+void Form1::makeControls()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+
+    Image1 = new ImageBox(client);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(twipRect(0, 0, 10515, 6375));
+
+    Picture1 = new ImageBox(client);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(twipRect(8460, 60, 1515, 1335));
+    Picture1->setStretch(false);
+    Picture1->setAlignment(Qt::AlignCenter);
+    Picture1->setFrameShape(QFrame::Panel);
+    Picture1->setFrameShadow(QFrame::Sunken);
+    Picture1->setPicture(QPixmap(QStringLiteral(":/pictures/cardfile.png")));
+    Colours::setBackColor(Picture1, bgr(0x00808000));
+
+    lblKorttejaYhteensä = new QLabel(QStringLiteral("0"), client);
+    lblKorttejaYhteensä->setObjectName(QStringLiteral("lblKorttejaYhteensä"));
+    lblKorttejaYhteensä->setGeometry(twipRect(8460, 1500, 1515, 255));
+    lblKorttejaYhteensä->setAlignment(Qt::AlignCenter);
+    lblKorttejaYhteensä->setFont(Fonts::boldLabelFont());
+
+    const auto frame = [&](const char* name, const QString& caption, QRect r) {
+        auto* g = new QGroupBox(caption, client);
+        g->setObjectName(QString::fromUtf8(name));
+        g->setGeometry(r);
+        Colours::setBackColor(g, kBlack);
+        Colours::setForeColor(g, kGreen);
+        return g;
+    };
+    FrameLista = frame("FrameLista", QStringLiteral("Lista"), twipRect(8340, 1800, 1755, 3435));
+    FrameMitäEtsitään = frame("FrameMitäEtsitään", QStringLiteral("Mitä etsitään"), twipRect(5940, 3540, 1755, 1335));
+
+    const auto option = [&](QGroupBox* parent, const char* name, const QString& caption, int top, int width) {
+        auto* o = new QRadioButton(caption, parent);
+        o->setObjectName(QString::fromUtf8(name));
+        o->setGeometry(twipRect(240, top, width, 255));
+        Colours::setBackColor(o, kBlack);
+        Colours::setForeColor(o, kGreen);
+        return o;
+    };
+    OptionKaikki = option(FrameLista, "OptionKaikki", QStringLiteral("Kaikki"), 300, 915);
+    OptionSyntymäpäivä = option(FrameLista, "OptionSyntymäpäivä", QStringLiteral("Syntymäpäivä"), 600, 1395);
+    OptionKotinumero = option(FrameLista, "OptionKotinumero", QStringLiteral("Kotinumero"), 900, 1335);
+    OptionTyönumero = option(FrameLista, "OptionTyönumero", QStringLiteral("Työnumero"), 1200, 1155);
+    OptionMatkapuhelin = option(FrameLista, "OptionMatkapuhelin", QStringLiteral("Matkapuhelin"), 1500, 1395);
+    OptionHakulaite = option(FrameLista, "OptionHakulaite", QStringLiteral("Hakulaite"), 1800, 1035);
+    OptionFax = option(FrameLista, "OptionFax", QStringLiteral("Fax"), 2100, 735);
+    OptionSähköposti = option(FrameLista, "OptionSähköposti", QStringLiteral("Sähköposti"), 2400, 1275);
+    OptionKotiosoite = option(FrameLista, "OptionKotiosoite", QStringLiteral("Kotiosoite"), 2700, 1215);
+    OptionTyöosoite = option(FrameLista, "OptionTyöosoite", QStringLiteral("Työosoite"), 3000, 1095);
+    OptionKaikki->setChecked(true);
+    OptionEtunimi = option(FrameMitäEtsitään, "OptionEtunimi", QStringLiteral("Etunimi"), 300, 915);
+    Option2nimi = option(FrameMitäEtsitään, "Option2nimi", QStringLiteral("Toinen nimi"), 600, 1155);
+    OptionSukunimi = option(FrameMitäEtsitään, "OptionSukunimi", QStringLiteral("Sukunimi"), 900, 1035);
+    OptionSukunimi->setChecked(true);
+    for (QRadioButton* o : {OptionEtunimi, Option2nimi, OptionSukunimi})
+        connect(o, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                searchOptionClicked();
+        });
+
+    const auto line = [&](const char* name, int column, int left, int top, int width) {
+        auto* e = new CardLineEdit(client);
+        e->setObjectName(QString::fromUtf8(name));
+        e->setGeometry(twipRect(left, top, width, 285));
+        e->setMaxLength(CardTable::Columns[size_t(column)].maxLength);
+        Colours::setBackColor(e, kBlack);
+        Colours::setForeColor(e, kGreen);
+        e->setEnabled(false);
+        return e;
+    };
+    using namespace CardTable;
+    txtEtunimi = line("txtEtunimi", Etunimi, 1260, 1560, 2475);
+    txt2nimi = line("txt2nimi", Toinennnimi, 1260, 1980, 2475);
+    txtSukunimi = line("txtSukunimi", Sukunimi, 1260, 2400, 2475);
+    txtSyntymäpäivä = line("txtSyntymäpäivä", Syntymäpäivä, 1260, 2820, 2475);
+    txtKotinumero = line("txtKotinumero", Kotinumero, 1260, 3240, 2475);
+    txtTyönumero = line("txtTyönumero", Työnumero, 1260, 3660, 2475);
+    txtKello1 = line("txtKello1", Kello1, 3900, 3660, 615);
+    txtKello2 = line("txtKello2", Kello2, 4800, 3660, 615);
+    txtMatkaPuhelin = line("txtMatkaPuhelin", Matkapuhelin, 1260, 4080, 2475);
+    txtFax = line("txtFax", Fax, 1260, 4500, 2475);
+    txtHakulaite = line("txtHakulaite", Hakulaite, 1260, 4920, 2475);
+    txtSähköposti = line("txtSähköposti", Sähköposti, 1260, 5400, 4155);
+    txtSähköposti2 = line("txtSähköposti2", Sähköposti2, 1260, 5820, 4155);
+
+    const auto multi = [&](const char* name, int column, int top) {
+        auto* e = new CardTextEdit(client);
+        e->setObjectName(QString::fromUtf8(name));
+        e->setGeometry(twipRect(5520, top, 2475, 735));
+        e->setMaxLength(CardTable::Columns[size_t(column)].maxLength);
+        Colours::setBackColor(e, kBlack);
+        Colours::setForeColor(e, kGreen);
+        e->setEnabled(false);
+        return e;
+    };
+    txtKotiosoite = multi("txtKotiosoite", Kotiosoite, 1560);
+    txttyöosoite = multi("txttyöosoite", Työosoite, 2460);
+
+    const auto label = [&](const char* name, const QString& caption, int left, int top, int width) {
+        auto* l = new QLabel(caption, client);
+        l->setObjectName(QString::fromUtf8(name));
+        l->setGeometry(twipRect(left, top, width, 255));
+        return l;
+    };
+    LabelEtunimi = label("LabelEtunimi", QStringLiteral("Etunimi:"), 600, 1620, 615);
+    Label2nimi = label("Label2nimi", QStringLiteral("Toinen nimi:"), 300, 2040, 915);
+    LabelSukunimi = label("LabelSukunimi", QStringLiteral("Sukunimi:"), 480, 2460, 675);
+    LabelSyntymäpäivä = label("LabelSyntymäpäivä", QStringLiteral("Syntymäpäivä:"), 120, 2880, 1035);
+    LabelKotinumero = label("LabelKotinumero", QStringLiteral("Kotinumero:"), 300, 3300, 915);
+    Labeltyönumero = label("Labeltyönumero", QStringLiteral("Työnumero:"), 300, 3720, 855);
+    LabelMatkapuhelin = label("LabelMatkapuhelin", QStringLiteral("Matkapuhelin:"), 120, 4140, 1095);
+    LabelFax = label("LabelFax", QStringLiteral("Fax:"), 840, 4560, 375);
+    LabelHakulaite = label("LabelHakulaite", QStringLiteral("Hakulaite:"), 420, 4980, 795);
+    LabelSähköposti = label("LabelSähköposti", QStringLiteral("Sähköposti:"), 300, 5460, 915);
+    LabelSähköposti2 = label("LabelSähköposti2", QStringLiteral("Sähköposti 2:"), 180, 5880, 1095);
+    LabelKotiosoite = label("LabelKotiosoite", QStringLiteral("Kotiosoite:"), 4680, 1620, 795);
+    LabelTyöosoite = label("LabelTyöosoite", QStringLiteral("Työosoite:"), 4680, 2460, 795);
+    Colours::setForeColor(LabelTyöosoite, kBlack);
+    LabelViiva = label("LabelViiva", QStringLiteral("-"), 4620, 3660, 135);
+    LabelViiva->setFont(Fonts::boldLabelFont());
+
+    Data1 = new ::Data1(client);
+    Data1->setGeometry(twipRect(6300, 5520, 3315, 435));
+
+    MitäEtsitään = new QLabel(QStringLiteral("MitäEtsitään"), client);
+    MitäEtsitään->setObjectName(QStringLiteral("MitäEtsitään"));
+    MitäEtsitään->setVisible(false);
+    MistäEtsitään = new QLabel(QStringLiteral("MistäEtsitään"), client);
+    MistäEtsitään->setObjectName(QStringLiteral("MistäEtsitään"));
+    MistäEtsitään->setVisible(false);
+
+    Image1->lower();
+}
+
+void Form1::makeMenus()
+{
+    mnuTiedosto = menuBar()->addMenu(QStringLiteral("Tiedosto"));
+    mnuTiedosto->setObjectName(QStringLiteral("mnuTiedosto"));
+    mnuKirjoittimenAsetukset = mnuTiedosto->addAction(QStringLiteral("Kirjoittimen Asetukset"));
+    mnuTiedosto->addSeparator();
+    mnuLopetus = mnuTiedosto->addAction(QStringLiteral("Lopetus"));
+    mnuLopetus->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+
+    mnuOhje = menuBar()->addMenu(QStringLiteral("Ohje"));
+    mnuOhje->setObjectName(QStringLiteral("mnuOhje"));
+    mnuOhjetiedosto = mnuOhje->addAction(QStringLiteral("Ohjetiedosto"));
+    mnuOhjetiedosto->setShortcut(QKeySequence(QStringLiteral("Ctrl+H")));
+    mnuOhje->addSeparator();
+    mPäivänVihje = mnuOhje->addAction(QStringLiteral("Päivän Vihje"));
+    mnuOhje->addSeparator();
+    mnuTietojaOhjelmasta = mnuOhje->addAction(QStringLiteral("Tietoja Ohjelmasta"));
+
+    mnuKirjoittimenAsetukset->setObjectName(QStringLiteral("mnuKirjoittimenAsetukset"));
+    mnuLopetus->setObjectName(QStringLiteral("mnuLopetus"));
+    mnuOhjetiedosto->setObjectName(QStringLiteral("mnuOhjetiedosto"));
+    mPäivänVihje->setObjectName(QStringLiteral("mPäivänVihje"));
+    mnuTietojaOhjelmasta->setObjectName(QStringLiteral("mnuTietojaOhjelmasta"));
+
+    const auto on = [this](QAction* a, void (Form1::*handler)()) {
+        connect(a, &QAction::triggered, this, [this, handler] { Virhe::guarded([&] { (this->*handler)(); }); });
+    };
+    on(mnuKirjoittimenAsetukset, &Form1::kirjoittimenAsetukset);
+    on(mnuLopetus, &Form1::Lopetus);
+    on(mnuOhjetiedosto, &Form1::ohjetiedosto);
+    on(mPäivänVihje, &Form1::päivänVihje);
+    on(mnuTietojaOhjelmasta, &Form1::tietojaOhjelmasta);
+}
+
+void Form1::makeToolbar()
+{
+    Toolbar1 = new Toolbar(centralWidget());
+    Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1->setGeometry(twipRect(240, 180, 7935, 1095));
+    const auto image = [](int n) { return QStringLiteral(":/pictures/toolbar%1.png").arg(n); };
+    Toolbar1->setButtons(
+        {
+            {QStringLiteral("uusi"), QStringLiteral("Uusi"), QStringLiteral("Tehdään uusi kortti"), image(9), true},
+            {QStringLiteral("lisää"), QStringLiteral("Lisää"), QStringLiteral("Lisätään tiedot tietokantaan"),
+             image(4), false},
+            {QStringLiteral("poista"), QStringLiteral("Poista"), QStringLiteral("Poistetaan tiedot tietokannasta"),
+             image(7), false},
+            {QStringLiteral("peruuta"), QStringLiteral("Peruuta"), QStringLiteral("Peruutetaan tietojen lisäys"),
+             image(6), false},
+            {},
+            {QStringLiteral("asetukset"), QStringLiteral("Asetukset"), QStringLiteral("Muuta ohjelman asetuksia"),
+             image(1), true},
+            {},
+            {QStringLiteral("etsi"), QStringLiteral("Etsi"), QStringLiteral("Etsi henkilö tietokannasta"), image(2),
+             false},
+            {QStringLiteral("seuraava"), QStringLiteral("Seuraava"),
+             QStringLiteral("Etsi seuraava henkilö tietokannasta"), image(8), false},
+            {},
+            {QStringLiteral("lista"), QStringLiteral("Lista"), QStringLiteral("Tulostetaan haluamasi lista"), image(3),
+             true},
+            {},
+            {QStringLiteral("ohje"), QStringLiteral("Ohje"), QStringLiteral("Käynnistetään ohjetiedosto"), image(5),
+             true},
+        },
+        QSize(48, 38));
+    Toolbar1->onButtonClick = [this](const QString& key) { Virhe::guarded([&] { toolbarClick(key); }); };
+}
+
+// Each key is tested on its own against every command word, exactly.
+void Form1::toolbarClick(const QString& key)
+{
+    if (key == QStringLiteral("uusi"))
+        Uusi();
+    if (key == QStringLiteral("lisää"))
+        Lisää();
+    if (key == QStringLiteral("poista"))
+        Poista();
+    if (key == QStringLiteral("peruuta"))
+        Peruuta();
+    if (key == QStringLiteral("asetukset"))
+        Asetukset();
+    if (key == QStringLiteral("etsi"))
+        Etsi();
+    if (key == QStringLiteral("seuraava"))
+        Seuraava();
+    if (key == QStringLiteral("lista"))
+        lista();
+    if (key == QStringLiteral("ohje"))
+        ohje();
+}
+
+std::array<BoundField*, 15> Form1::fields() const
+{
+    return {txtEtunimi, txt2nimi, txtSukunimi, txtSyntymäpäivä, txtKotinumero, txtTyönumero, txtMatkaPuhelin,
+            txtHakulaite, txtFax, txtSähköposti, txtSähköposti2, txtKello1, txtKello2, txtKotiosoite, txttyöosoite};
+}
+
+void Form1::enableFields(bool on)
+{
+    for (BoundField* f : fields())
+        f->widget()->setEnabled(on);
+}
+
+int Form1::count() const
+{
+    return lblKorttejaYhteensä->text().trimmed().toInt();
+}
+
+void Form1::setCount(const QString& caption)
+{
+    const bool changed = caption != lblKorttejaYhteensä->text();
+    lblKorttejaYhteensä->setText(caption);
+    if (changed)
+        countChanged();
+}
+
+void Form1::countChanged()
+{
+    if (count() != 0)
+        return;
+    Toolbar1->setButtonEnabled(3, false);
+    Toolbar1->setButtonEnabled(8, false);
+    Toolbar1->setButtonEnabled(11, false);
+    enableFields(false);
+}
+
+void Form1::searchOptionClicked()
+{
+    Toolbar1->setButtonEnabled(9, false);
+}
+
+void Form1::choose(QRadioButton* option)
+{
+    option->setChecked(true); // its toggled handler runs before this returns
+}
+
+void Form1::Päivitä()
+{
+    auto db = Cards::Database::open(QString::fromUtf8(CardTable::DatabaseFile));
+    auto rs = db->openTable(QString::fromUtf8(CardTable::TableName));
+    setCount(QString::number(rs->RecordCount()));
+}
+
+// ------------------------------------------------------------------ load
+
+void Form1::loadTrap(const AppError& e)
+{
+    if (e.number() == ErrorNumber::FileNotFound)
+        modal().msgBox(QStringLiteral("kuvaa ei löydy"), 0, QStringLiteral("Nimivakka"));
+}
+
+void Form1::load()
+{
+    try {
+        auto db = Cards::Database::open(QString::fromUtf8(CardTable::DatabaseFile));
+        auto rs = db->openTable(QString::fromUtf8(CardTable::TableName));
+        setCount(QString::number(rs->RecordCount()));
+        Image1->setPicture(Windows::form3().Image4->picture());
+        if (count() > 0) {
+            enableFields(true);
+            Toolbar1->setButtonEnabled(3, true);
+            Toolbar1->setButtonEnabled(8, true);
+        } else {
+            Toolbar1->setButtonEnabled(11, false);
+        }
+    } catch (const AppError& e) {
+        loadTrap(e);
+    }
+    try {
+        ulkoasu();
+    } catch (const AppError& e) {
+        loadTrap(e);
+    }
+}
+
+// ------------------------------------------------------------------ exit
+
+void Form1::saveChoices()
+{
+    SettingsStore& s = SettingsStore::instance();
+    if (OptionEtunimi->isChecked())
+        s.write(QStringLiteral("Mitä Etsitään"), QStringLiteral("Etunimi"));
+    if (Option2nimi->isChecked())
+        s.write(QStringLiteral("Mitä Etsitään"), QStringLiteral("2Nimi"));
+    if (OptionSukunimi->isChecked())
+        s.write(QStringLiteral("Mitä Etsitään"), QStringLiteral("Sukunimi"));
+    const std::pair<QRadioButton*, const char*> lists[] = {
+        {OptionKaikki, "Kaikki"},         {OptionSyntymäpäivä, "Syntymäpäivä"}, {OptionKotinumero, "Kotinumero"},
+        {OptionTyönumero, "Työnumero"},   {OptionMatkapuhelin, "Matkapuhelin"}, {OptionHakulaite, "Hakulaite"},
+        {OptionFax, "Fax"},               {OptionSähköposti, "Sähköposti"},     {OptionKotiosoite, "Kotiosoite"},
+        {OptionTyöosoite, "Työosoite"},
+    };
+    for (const auto& [option, word] : lists)
+        if (option->isChecked())
+            s.write(QStringLiteral("Lista"), QString::fromUtf8(word));
+}
+
+// The card on screen goes back to the table. A new card is kept when it has a
+// surname, as the add command would; an empty one is dropped.
+void Form1::writeBack()
+{
+    if (Data1->isNewRow()) {
+        if (!txtSukunimi->text().isEmpty())
+            Data1->Update();
+    } else if (count() > 0) {
+        Data1->Edit();
+        Data1->Update();
+    }
+    Data1->Close();
+}
+
+void Form1::exitSteps()
+{
+    m_exiting = true;
+    try {
+        saveChoices();
+    } catch (const AppError& e) {
+        modal().msgBox(QStringLiteral("Valintoja ei voitu tallentaa.\r%1").arg(e.message()), 16,
+                       QStringLiteral("Nimivakka"));
+    }
+    try {
+        writeBack();
+    } catch (const AppError& e) {
+        modal().msgBox(QStringLiteral("Korttia ei voitu tallentaa ennen lopetusta.\r%1").arg(e.message()), 16,
+                       QStringLiteral("Nimivakka"));
+    }
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    event->accept(); // closing is never cancelled
+    if (m_exiting)
+        return;
+    exitSteps();
+    Windows::endProgram();
+}
+
+void Form1::Lopetus()
+{
+    if (m_exiting)
+        return;
+    exitSteps();
+    Windows::endProgram();
+}

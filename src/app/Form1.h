@@ -1,0 +1,159 @@
+#pragma once
+// The main window: one card at a time in fifteen fields bound to the card
+// table through Data1, the card count, the toolbar, the two option frames and
+// the menus. Its public procedures are the program's commands; the other
+// windows act on it by setting its controls directly.
+
+#include "app/Virhe.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class BoundField;
+class CardLineEdit;
+class CardTextEdit;
+class Data1;
+class ImageBox;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QRadioButton;
+class ReportControl;
+class Toolbar;
+
+class Form1 : public QMainWindow {
+public:
+    Form1();
+    ~Form1() override;
+
+    // The window's load: opens the card table, counts the cards, sets the
+    // background and the window state, applies the saved appearance.
+    void load();
+
+    // Public procedures.
+    void virhe();
+    void Uusi();
+    void Lisää();
+    void Peruuta();
+    void Poista();
+    void Etsi();
+    void Seuraava();
+    void Asetukset();
+    void lista();
+    void ohje();
+    void Päivitä();
+    void ulkoasu();
+    void ulkoasu1();
+    void ulkoasu2();
+
+    // Menu items.
+    void kirjoittimenAsetukset();   // "Kirjoittimen Asetukset"
+    void Lopetus();                 // "Lopetus", Ctrl+Q
+    void ohjetiedosto();            // "Ohjetiedosto", Ctrl+H
+    void päivänVihje();             // "Päivän Vihje"
+    void tietojaOhjelmasta();       // "Tietoja Ohjelmasta"
+
+    // The toolbar's button click, by the clicked button's key.
+    void toolbarClick(const QString& key);
+
+    // The card count label: writing its caption runs its change handler.
+    void setCount(const QString& caption);
+    // The caption of the count label read as a number.
+    int count() const;
+
+    // Choosing an option in code: the others of its frame clear and its click runs.
+    static void choose(QRadioButton* option);
+
+    // The fifteen fields in field order.
+    std::array<BoundField*, 15> fields() const;
+    void enableFields(bool on);
+
+    // Controls.
+    ImageBox* Image1;
+    Toolbar* Toolbar1;
+    ImageBox* Picture1;
+    QLabel* lblKorttejaYhteensä;
+    QGroupBox* FrameLista;
+    QGroupBox* FrameMitäEtsitään;
+
+    CardLineEdit* txtEtunimi;
+    CardLineEdit* txt2nimi;
+    CardLineEdit* txtSukunimi;
+    CardLineEdit* txtSyntymäpäivä;
+    CardLineEdit* txtKotinumero;
+    CardLineEdit* txtTyönumero;
+    CardLineEdit* txtKello1;
+    CardLineEdit* txtKello2;
+    CardLineEdit* txtMatkaPuhelin;
+    CardLineEdit* txtHakulaite;
+    CardLineEdit* txtFax;
+    CardLineEdit* txtSähköposti;
+    CardLineEdit* txtSähköposti2;
+    CardTextEdit* txtKotiosoite;
+    CardTextEdit* txttyöosoite;
+
+    QLabel* LabelEtunimi;
+    QLabel* Label2nimi;
+    QLabel* LabelSukunimi;
+    QLabel* LabelSyntymäpäivä;
+    QLabel* LabelKotinumero;
+    QLabel* Labeltyönumero;
+    QLabel* LabelMatkapuhelin;
+    QLabel* LabelHakulaite;
+    QLabel* LabelFax;
+    QLabel* LabelSähköposti;
+    QLabel* LabelSähköposti2;
+    QLabel* LabelKotiosoite;
+    QLabel* LabelTyöosoite;
+    QLabel* LabelViiva;
+
+    ::Data1* Data1;
+    QLabel* MitäEtsitään;
+    QLabel* MistäEtsitään;
+
+    QRadioButton* OptionKaikki;
+    QRadioButton* OptionSyntymäpäivä;
+    QRadioButton* OptionKotinumero;
+    QRadioButton* OptionTyönumero;
+    QRadioButton* OptionMatkapuhelin;
+    QRadioButton* OptionHakulaite;
+    QRadioButton* OptionFax;
+    QRadioButton* OptionSähköposti;
+    QRadioButton* OptionKotiosoite;
+    QRadioButton* OptionTyöosoite;
+    QRadioButton* OptionEtunimi;
+    QRadioButton* Option2nimi;
+    QRadioButton* OptionSukunimi;
+
+    // The report control of the lists; made on first use.
+    ReportControl* CrystalReport1 = nullptr;
+
+    QMenu* mnuTiedosto;
+    QAction* mnuKirjoittimenAsetukset;
+    QAction* mnuLopetus;
+    QMenu* mnuOhje;
+    QAction* mnuOhjetiedosto;
+    QAction* mPäivänVihje;
+    QAction* mnuTietojaOhjelmasta;
+
+    // The error pending in the handler now running (read by virhe).
+    PendingError Err;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void makeControls();
+    void makeMenus();
+    void makeToolbar();
+    void countChanged();
+    void searchOptionClicked();
+    void loadTrap(const AppError& e);
+    void exitSteps();
+    void saveChoices();
+    void writeBack();
+
+    bool m_exiting = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The program's windows, one instance each, reached by name: a window is made
+// and loaded on its first reference and destroyed when it unloads.
+
+#include <functional>
+
+class Form1;
+class Form3;
+class Form4;
+class Päivän_vihje;
+
+namespace Windows {
+
+Form1& form1();                 // loads it when not loaded
+Form1* loadedForm1();
+Form3& form3();
+Form3* loadedForm3();
+void unloadForm3();
+Form4& form4();
+Form4* loadedForm4();
+void unloadForm4();
+Päivän_vihje& vihje();          // loads it (its load runs) when not loaded
+Päivän_vihje* loadedVihje();
+void unloadVihje();
+
+// Destroys every window (the end of the program, or of a test).
+void unloadAll();
+
+// Ends the program at once. Tests replace what it does.
+void endProgram();
+void setEndProgram(std::function<void()> f);
+
+} // namespace Windows

@@ -1,0 +1,102 @@
+#include "dialogs/Form3.h"
+
+#include "app/Fonts.h"
+#include "common/AppError.h"
+#include "common/SettingsStore.h"
+#include "common/Twips.h"
+#include "platform/ModalCalls.h"
+#include "platform/Picture.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+Form3::Form3()
+{
+    Fonts::install();
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral(" "));
+    setFont(Fonts::dialogFont());
+    // No control box: the window closes through its "&Ok" only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(px(6225), px(3030));
+    move(px(2175), px(2655));
+
+    Frame1 = new QGroupBox(QStringLiteral("Tausta"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(twipRect(300, 120, 5595, 2115));
+
+    const auto option = [this](const char* name, const QString& caption, QRect r) {
+        auto* o = new QRadioButton(caption, Frame1);
+        o->setObjectName(QString::fromUtf8(name));
+        o->setGeometry(r);
+        return o;
+    };
+    Option1 = option("Option1", QStringLiteral("1."), twipRect(720, 480, 495, 315));
+    Option2 = option("Option2", QStringLiteral("2."), twipRect(720, 960, 555, 315));
+    Option3 = option("Option3", QStringLiteral("3."), twipRect(720, 1440, 555, 315));
+    Option4 = option("Option4", QStringLiteral("4."), twipRect(1860, 480, 495, 315));
+    Option5 = option("Option5", QStringLiteral("5."), twipRect(1860, 960, 495, 315));
+    OptionEimitään = option("OptionEimitään", QStringLiteral("Ei mitään"), twipRect(1440, 1440, 1095, 315));
+    Optionomakuva = option("Optionomakuva", QStringLiteral("Oma kuva"), twipRect(4140, 660, 1095, 315));
+    Option4->setChecked(true);
+
+    const auto image = [this](const char* name, QRect r, const QString& picture) {
+        auto* i = new ImageBox(Frame1);
+        i->setObjectName(QString::fromUtf8(name));
+        i->setGeometry(r);
+        if (!picture.isEmpty())
+            i->setPicture(QPixmap(picture));
+        return i;
+    };
+    Image1 = image("Image1", twipRect(300, 420, 315, 375), QStringLiteral(":/pictures/bg1.bmp"));
+    Image2 = image("Image2", twipRect(300, 900, 315, 375), QStringLiteral(":/pictures/bg2.bmp"));
+    Image3 = image("Image3", twipRect(300, 1380, 315, 375), QStringLiteral(":/pictures/bg3.bmp"));
+    Image4 = image("Image4", twipRect(1440, 420, 315, 375), QStringLiteral(":/pictures/bg4.bmp"));
+    Image5 = image("Image5", twipRect(1440, 900, 315, 375), QStringLiteral(":/pictures/bg5.bmp"));
+    Image6 = image("Image6", twipRect(3120, 420, 855, 735), QString());
+    Image6->setFrameShape(QFrame::Box);
+
+    Label1 = new QLabel(QStringLiteral("Valitse oma kuva kaksoisnapauttamalla laatikkoa."), Frame1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipRect(3120, 1380, 2415, 495));
+    Label1->setWordWrap(true);
+
+    Labelomakuva = new QLabel(Frame1);
+    Labelomakuva->setObjectName(QStringLiteral("Labelomakuva"));
+    Labelomakuva->setGeometry(twipRect(4200, 2520, 1275, 255));
+    Labelomakuva->setVisible(false);
+
+    Command1 = new QPushButton(QStringLiteral("&Ok"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twipRect(2280, 2460, 1575, 375));
+    Command1->setAutoDefault(false);
+}
+
+ImageBox* Form3::builtIn(int n) const
+{
+    ImageBox* const images[] = {Image1, Image2, Image3, Image4, Image5};
+    return images[n - 1];
+}
+
+void Form3::load()
+{
+    SettingsStore& s = SettingsStore::instance();
+    try {
+        const QString choice = s.read(QStringLiteral("Taustakuva"));
+        const QString path = s.read(QStringLiteral("Oman Kuvan Polku"));
+        Labelomakuva->setText(path);
+        const std::pair<const char*, QRadioButton*> options[] = {
+            {"1", Option1}, {"2", Option2}, {"3", Option3}, {"4", Option4},
+            {"5", Option5}, {"Ei Mitään", OptionEimitään}, {"Oma Kuva", Optionomakuva},
+        };
+        for (const auto& [text, option] : options)
+            if (choice == QString::fromUtf8(text))
+                option->setChecked(true);
+        Image6->setPicture(Picture::load(path));
+    } catch (const AppError& e) {
+        if (e.number() == ErrorNumber::FileNotFound)
+            modal().msgBox(QStringLiteral("kuvaa ei löydy"), 0, QStringLiteral("Nimivakka"));
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The background dialog. It holds the five built-in background pictures that
+// the main window takes, the saved choice and the user's own picture.
+
+#include <QWidget>
+
+class ImageBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+class Form3 : public QWidget {
+public:
+    Form3();
+    void load();
+
+    // The built-in picture n (1 to 5).
+    ImageBox* builtIn(int n) const;
+
+    QGroupBox* Frame1;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    QRadioButton* Option3;
+    QRadioButton* Option4;
+    QRadioButton* Option5;
+    QRadioButton* OptionEimitään;
+    QRadioButton* Optionomakuva;
+    ImageBox* Image1;
+    ImageBox* Image2;
+    ImageBox* Image3;
+    ImageBox* Image4;
+    ImageBox* Image5;
+    ImageBox* Image6;
+    QLabel* Label1;
+    QLabel* Labelomakuva;
+    QPushButton* Command1;
+};

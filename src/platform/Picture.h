@@ -1,0 +1,24 @@
+#pragma once
+// Pictures: the loader that reads a picture file, and the image control that
+// shows a picture drawn stretched over its whole area.
+
+#include <QLabel>
+#include <QPixmap>
+
+namespace Picture {
+// The empty path gives an empty picture; a missing file fails with AppError 53,
+// a missing folder with 76, a file that holds no picture with 481.
+QPixmap load(const QString& path);
+}
+
+class ImageBox : public QLabel {
+public:
+    explicit ImageBox(QWidget* parent = nullptr);
+    void setPicture(const QPixmap& p);
+    const QPixmap& picture() const { return m_picture; }
+    // false: drawn at its own size, not stretched
+    void setStretch(bool on) { setScaledContents(on); }
+
+private:
+    QPixmap m_picture;
+};

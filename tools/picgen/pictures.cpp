@@ -1,0 +1,8 @@
+#include "pictures.h"
+
+#include <QtGlobal>
+
+void nvInitPictures()
+{
+    Q_INIT_RESOURCE(pictures);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The help viewer's logic that needs no window: finding the help file the way
+// the old platform did (file names in any letter case), reading it, and
+// splitting its Markdown text into topics, one per heading.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace winhelp {
+
+// The file `name`, relative to `baseDir` unless absolute. Each part of the
+// path is taken exactly when it exists and otherwise matched without regard
+// to letter case ("NIMIVAKKA.HLP" finds "nimivakka.hlp", "ÄÄNI.HLP" finds
+// "ääni.hlp"). Returns the absolute path found, or an empty string.
+QString locateFile(const QString& name, const QString& baseDir);
+
+enum class LoadStatus {
+    Ok,
+    NoName,      // no file was named
+    NotFound,    // no file of that name in any letter case
+    Unreadable,  // found, but it could not be read
+    NotText,     // found, but it holds binary data, not help text
+};
+
+struct LoadResult {
+    LoadStatus status = LoadStatus::NoName;
+    QString path;  // the file found, or the absolute path looked for
+    QString text;  // the file's text with "\n" line ends, when status is Ok
+};
+
+// Locates `name` as locateFile() does and reads it as UTF-8 text (Latin-1
+// when it is not valid UTF-8).
+LoadResult loadHelpFile(const QString& name, const QString& baseDir);
+
+struct Topic {
+    int level = 1;   // 1 for "#", 2 for "##" ...
+    QString title;   // the heading as shown: markers and inline markup removed
+    QString body;    // the Markdown lines under the heading, up to the next one
+    int line = 0;    // 0-based line of the heading in the text
+};
+
+// One topic per ATX heading ("# Otsikko" ... "###### Otsikko"); headings
+// inside fenced code blocks do not count. Text before the first heading
+// belongs to no topic.
+QList<Topic> splitTopics(const QString& markdown);
+
+// The link anchor of each topic as a Markdown author writes it:
+// "## Kehys Lista" is reached by "[...](#kehys-lista)"; a title used twice
+// gets "-1", "-2" ... on its later uses.
+QStringList topicAnchors(const QList<Topic>& topics);
+
+// The index of the topic that the link fragment `anchor` points to (compared
+// without regard to letter case), or -1.
+int topicForAnchor(const QList<Topic>& topics, const QString& anchor);
+
+} // namespace winhelp
