@@ -60,6 +60,7 @@ void Form1::makeControls()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(px(10515), px(6375));
     setCentralWidget(client);
 
     Image1 = new ImageBox(client);

@@ -3,29 +3,30 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QToolBar>
 #include <QToolButton>
 
-Toolbar::Toolbar(QWidget* parent) : QFrame(parent), m_bar(new QToolBar(this))
+Toolbar::Toolbar(QWidget* parent) : QFrame(parent), m_layout(new QHBoxLayout(this))
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(m_bar);
-    m_bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_bar->setMovable(false);
-    m_bar->setFloatable(false);
+    m_layout->setContentsMargins(3, 2, 3, 2);
+    m_layout->setSpacing(0);
     setBorderStyle(1);
 }
 
 void Toolbar::setButtons(const std::vector<ButtonSpec>& buttons, QSize imageSize)
 {
-    m_bar->setIconSize(imageSize);
     for (const ButtonSpec& b : buttons) {
-        QAction* a = nullptr;
+        QAction* a = new QAction(this);
+        QToolButton* w = nullptr;
         if (b.key.isEmpty()) {
-            a = m_bar->addSeparator();
+            a->setSeparator(true);
+            auto* line = new QFrame(this);
+            line->setFrameShape(QFrame::VLine);
+            line->setFrameShadow(QFrame::Sunken);
+            line->setContentsMargins(3, 0, 3, 0);
+            m_layout->addWidget(line);
         } else {
-            a = m_bar->addAction(QIcon(b.image), b.caption);
+            a->setIcon(QIcon(b.image));
+            a->setText(b.caption);
             a->setToolTip(b.toolTip);
             a->setEnabled(b.enabled);
             const QString key = b.key;
@@ -33,10 +34,18 @@ void Toolbar::setButtons(const std::vector<ButtonSpec>& buttons, QSize imageSize
                 if (onButtonClick)
                     onButtonClick(key);
             });
-            if (QToolButton* w = qobject_cast<QToolButton*>(m_bar->widgetForAction(a)))
-                w->setObjectName(QStringLiteral("Toolbar1_") + key);
+            w = new QToolButton(this);
+            w->setObjectName(QStringLiteral("Toolbar1_") + key);
+            w->setDefaultAction(a);
+            w->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            w->setIconSize(imageSize);
+            w->setAutoRaise(true);
+            w->setFocusPolicy(Qt::NoFocus);
+            w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            m_layout->addWidget(w);
         }
         m_actions.push_back(a);
+        m_widgets.push_back(w);
         m_keys.push_back(b.key);
     }
 }
@@ -68,7 +77,7 @@ void Toolbar::setButtonEnabled(int index, bool on)
 
 QToolButton* Toolbar::buttonWidget(int index) const
 {
-    return qobject_cast<QToolButton*>(m_bar->widgetForAction(action(index)));
+    return m_widgets.at(size_t(index - 1));
 }
 
 void Toolbar::setBorderStyle(int style)

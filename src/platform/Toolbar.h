@@ -11,7 +11,7 @@
 #include <vector>
 
 class QAction;
-class QToolBar;
+class QHBoxLayout;
 class QToolButton;
 
 class Toolbar : public QFrame {
@@ -41,8 +41,9 @@ public:
     std::function<void(const QString& key)> onButtonClick;
 
 private:
-    QToolBar* m_bar;
+    QHBoxLayout* m_layout;
     std::vector<QAction*> m_actions;
+    std::vector<QToolButton*> m_widgets;
     std::vector<QString> m_keys;
     int m_borderStyle = 1;
 };
