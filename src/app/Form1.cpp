@@ -164,7 +164,14 @@ void Form1::makeControls()
     const auto label = [&](const char* name, const QString& caption, int left, int top, int width) {
         auto* l = new QLabel(caption, client);
         l->setObjectName(QString::fromUtf8(name));
-        l->setGeometry(twipRect(left, top, width, 255));
+        // Right-aligned against its field; a caption wider than its place in
+        // this font grows to the left rather than being cut.
+        QRect r = twipRect(left, top, width, 255);
+        const int need = l->fontMetrics().horizontalAdvance(caption) + 2;
+        if (need > r.width())
+            r.setLeft(std::max(0, r.right() + 1 - need));
+        l->setGeometry(r);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return l;
     };
     LabelEtunimi = label("LabelEtunimi", QStringLiteral("Etunimi:"), 600, 1620, 615);
@@ -183,6 +190,7 @@ void Form1::makeControls()
     Colours::setForeColor(LabelTyöosoite, kBlack);
     LabelViiva = label("LabelViiva", QStringLiteral("-"), 4620, 3660, 135);
     LabelViiva->setFont(Fonts::boldLabelFont());
+    LabelViiva->setAlignment(Qt::AlignCenter);
 
     Data1 = new ::Data1(client);
     Data1->setGeometry(twipRect(6300, 5520, 3315, 435));
