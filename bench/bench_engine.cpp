@@ -14,7 +14,6 @@
 #include "common/AppError.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -32,7 +31,6 @@
 #include <functional>
 #include <limits>
 #include <memory>
-#include <string>
 #include <vector>
 
 using CardTable::Values;
@@ -96,7 +94,8 @@ constexpr int countOf(T (&)[N]) { return int(N); }
 // A fixed stream of numbers per card, so every run makes the same tables.
 struct Dice {
     quint64 state;
-    explicit Dice(quint64 seed) : state(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+    // The multiplier differs from the step, so that no card's stream runs into another's.
+    explicit Dice(quint64 seed) : state(seed * 0xD1B54A32D192ED03ull) {}
     quint64 next()
     {
         quint64 z = (state += 0x9E3779B97F4A7C15ull);
@@ -415,13 +414,13 @@ const char* const OpNames[OpCount] = {
 bool isFind(int op) { return op == FindLast || op == FindNone || op == FindNext100; }
 
 struct Figures {
-    int cards = 0;
     double ours[OpCount] = {};
-    double raw[OpCount] = {};      // NVCASE for the finds
+    double raw[OpCount] = {};      // our case rule for the finds
     double nocase[OpCount] = {};   // finds only
 };
 
 constexpr int NextMoves = 500;
+constexpr qint64 BeforeAll = std::numeric_limits<qint64>::min();
 
 Values newCardValues(int k)
 {
@@ -432,227 +431,241 @@ Values newCardValues(int k)
     return v;
 }
 
-Figures measure(const QString& path, int n)
-{
-    Figures f;
-    f.cards = n;
-    auto db = Cards::Database::open(path);
-    auto rs = db->openTable(QStringLiteral("Nimivakka"));
-    Raw raw(path);
-
-    const QString surname = QString::fromUtf8(CardTable::Columns[CardTable::Sukunimi].name);
-    const QString critLast = Cards::makeCriterion(surname, u(LastSurname));
-    const QString critNone = Cards::makeCriterion(surname, u(NoSuchSurname));
-    const QString critShared = Cards::makeCriterion(surname, u(SharedSurname));
-    constexpr qint64 Before = std::numeric_limits<qint64>::min();
-
-    rs->MoveLast();
-    const qint64 lastId = rs->currentId();
-    check(rs->values()[CardTable::Sukunimi] == u(LastSurname), "last card");
-    // Both sides read the same row the same way.
-    raw.fetch(raw.last);
-    check(raw.pos == lastId && raw.values == rs->values(), "raw and engine read the last card alike");
-
-    const auto timedLoop = [](int reps, auto&& body) {
-        Sample s;
-        s.ops = reps;
-        s.ns = nanosOf([&] { for (int i = 0; i < reps; ++i) body(); });
-        return s;
-    };
-
-    // Reading.
-    {
-        const std::vector<double> t = bestPerOp({
-            [&](int reps) { return timedLoop(reps, [&] { check(rs->RecordCount() == n, "count"); }); },
-            [&](int reps) { return timedLoop(reps, [&] { check(raw.rowCount() == n, "raw count"); }); },
-        });
-        f.ours[Count] = t[0];
-        f.raw[Count] = t[1];
-    }
-    {
-        const std::vector<double> t = bestPerOp({
-            [&](int reps) { return timedLoop(reps, [&] { rs->MoveFirst(); }); },
-            [&](int reps) { return timedLoop(reps, [&] { check(raw.fetch(raw.first), "raw first"); }); },
-            [&](int reps) { return timedLoop(reps, [&] { rs->MoveLast(); }); },
-            [&](int reps) { return timedLoop(reps, [&] { check(raw.fetch(raw.last), "raw last"); }); },
-        });
-        f.ours[First] = t[0];
-        f.raw[First] = t[1];
-        f.ours[Last] = t[2];
-        f.raw[Last] = t[3];
-        check(rs->currentId() == lastId && raw.pos == lastId, "at the last card");
-    }
-    {
-        const std::vector<double> t = bestPerOp({
-            [&](int reps) {
-                Sample s;
-                for (int r = 0; r < reps; ++r) {
-                    rs->MoveFirst();
-                    bool ok = true;
-                    s.ns += nanosOf([&] { for (int i = 0; i < NextMoves; ++i) ok &= rs->MoveNext(); });
-                    check(ok, "MoveNext");
-                    s.ops += NextMoves;
-                }
-                return s;
-            },
-            [&](int reps) {
-                Sample s;
-                for (int r = 0; r < reps; ++r) {
-                    raw.fetch(raw.first);
-                    bool ok = true;
-                    s.ns += nanosOf([&] { for (int i = 0; i < NextMoves; ++i) ok &= raw.moveNext(); });
-                    check(ok, "raw next");
-                    s.ops += NextMoves;
-                }
-                return s;
-            },
-        });
-        f.ours[Next] = t[0];
-        f.raw[Next] = t[1];
-    }
-
-    // Finds.
-    {
-        const std::vector<double> t = bestPerOp({
-            [&](int reps) {
-                return timedLoop(reps, [&] {
-                    rs->FindFirst(critLast);
-                    check(!rs->NoMatch() && rs->currentId() == lastId, "FindFirst of the last card");
-                });
-            },
-            [&](int reps) {
-                return timedLoop(reps, [&] {
-                    check(raw.findAfter(raw.find, Before, u(LastSurname)) && raw.pos == lastId, "raw find last");
-                });
-            },
-            [&](int reps) {
-                return timedLoop(reps, [&] {
-                    check(raw.findAfter(raw.findNocase, Before, u(LastSurname)) && raw.pos == lastId,
-                          "raw NOCASE find last");
-                });
-            },
-            [&](int reps) {
-                return timedLoop(reps, [&] {
-                    rs->FindFirst(critNone);
-                    check(rs->NoMatch(), "FindFirst without a match");
-                });
-            },
-            [&](int reps) {
-                return timedLoop(reps, [&] { check(!raw.findAfter(raw.find, Before, u(NoSuchSurname)), "raw none"); });
-            },
-            [&](int reps) {
-                return timedLoop(reps,
-                                 [&] { check(!raw.findAfter(raw.findNocase, Before, u(NoSuchSurname)), "raw none"); });
-            },
-        });
-        f.ours[FindLast] = t[0];
-        f.raw[FindLast] = t[1];
-        f.nocase[FindLast] = t[2];
-        f.ours[FindNone] = t[3];
-        f.raw[FindNone] = t[4];
-        f.nocase[FindNone] = t[5];
-    }
-    {
-        // From the first match, FindNext is timed through the other 99; one more finds nothing.
-        const auto rawSweep = [&](sqlite3_stmt* s, int reps) {
-            Sample out;
-            for (int r = 0; r < reps; ++r) {
-                check(raw.findAfter(s, Before, u(SharedSurname)), "raw first shared");
-                int found = 1;
-                out.ns += nanosOf([&] {
-                    for (int i = 1; i < SharedCount; ++i)
-                        found += raw.findAfter(s, raw.pos, u(SharedSurname)) ? 1 : 0;
-                });
-                out.ops += SharedCount - 1;
-                check(found == SharedCount && !raw.findAfter(s, raw.pos, u(SharedSurname)), "raw 100 matches");
-            }
-            return out;
-        };
-        const std::vector<double> t = bestPerOp({
-            [&](int reps) {
-                Sample out;
-                for (int r = 0; r < reps; ++r) {
-                    rs->FindFirst(critShared);
-                    check(!rs->NoMatch(), "first shared");
-                    int found = 1;
-                    out.ns += nanosOf([&] {
-                        for (int i = 1; i < SharedCount; ++i) {
-                            rs->FindNext(critShared);
-                            found += rs->NoMatch() ? 0 : 1;
-                        }
-                    });
-                    out.ops += SharedCount - 1;
-                    rs->FindNext(critShared);
-                    check(found == SharedCount && rs->NoMatch(), "100 matches");
-                }
-                return out;
-            },
-            [&](int reps) { return rawSweep(raw.find, reps); },
-            [&](int reps) { return rawSweep(raw.findNocase, reps); },
-        });
-        f.ours[FindNext100] = t[0];
-        f.raw[FindNext100] = t[1];
-        f.nocase[FindNext100] = t[2];
-    }
-
-    // Writing: each store is its own transaction, committed to disk.
+// One card database, open in the engine and by hand side by side.
+struct Table {
+    int n = 0;
+    QString path;
+    std::unique_ptr<Cards::Database> db;
+    std::unique_ptr<Cards::Recordset> rs;
+    std::unique_ptr<Raw> raw;
+    qint64 lastId = 0;
     int serial = 0;
-    const auto dropAdded = [&] {
-        // Keeps the table at n cards (not timed).
-        sqlite3_exec(raw.db, QStringLiteral("DELETE FROM \"Nimivakka\" WHERE rowid > %1").arg(lastId).toUtf8().constData(),
-                     nullptr, nullptr, nullptr);
-    };
+    QString critLast, critNone, critShared;
+    Figures figures;
+
+    Table(const QString& file, int cards) : n(cards), path(file)
     {
-        const std::vector<double> t = bestPerOp({
-            [&](int reps) {
-                const Sample s = timedLoop(reps, [&] {
-                    const Values v = newCardValues(++serial);
-                    rs->AddNew();
-                    rs->setValue(CardTable::Etunimi, v[CardTable::Etunimi]);
-                    rs->setValue(CardTable::Sukunimi, v[CardTable::Sukunimi]);
-                    rs->setValue(CardTable::Kotinumero, v[CardTable::Kotinumero]);
-                    rs->Update();
-                });
-                check(rs->currentId() > lastId, "stored new card");
-                dropAdded();
-                return s;
-            },
-            [&](int reps) {
-                const Sample s = timedLoop(reps, [&] { raw.add(newCardValues(++serial)); });
-                dropAdded();
-                return s;
-            },
-            [&](int reps) {
-                Sample s;
-                for (int r = 0; r < reps; ++r) {
-                    const Values v = newCardValues(++serial);
-                    rs->AddNew();
-                    rs->setValue(CardTable::Sukunimi, v[CardTable::Sukunimi]);
-                    rs->Update();
-                    s.ns += nanosOf([&] { rs->Delete(); });
-                    ++s.ops;
-                }
-                return s;
-            },
-            [&](int reps) {
-                Sample s;
-                for (int r = 0; r < reps; ++r) {
-                    Values v{};
-                    v[CardTable::Sukunimi] = newCardValues(++serial)[CardTable::Sukunimi];
-                    const qint64 id = raw.add(v);
-                    s.ns += nanosOf([&] { raw.removeRow(id); });
-                    ++s.ops;
-                }
-                return s;
-            },
-        });
-        f.ours[AddStore] = t[0];
-        f.raw[AddStore] = t[1];
-        f.ours[DeleteNew] = t[2];
-        f.raw[DeleteNew] = t[3];
+        db = Cards::Database::open(path);
+        rs = db->openTable(QStringLiteral("Nimivakka"));
+        raw = std::make_unique<Raw>(path);
+        const QString surname = QString::fromUtf8(CardTable::Columns[CardTable::Sukunimi].name);
+        critLast = Cards::makeCriterion(surname, u(LastSurname));
+        critNone = Cards::makeCriterion(surname, u(NoSuchSurname));
+        critShared = Cards::makeCriterion(surname, u(SharedSurname));
+        rs->MoveLast();
+        lastId = rs->currentId();
+        check(rs->values()[CardTable::Sukunimi] == u(LastSurname), "last card");
+        // Both sides read the same row alike.
+        raw->fetch(raw->last);
+        check(raw->pos == lastId && raw->values == rs->values(), "raw and engine read the last card alike");
     }
-    check(rs->RecordCount() == n && raw.rowCount() == n, "the table is as it was");
-    return f;
+    // Keeps the table at its n cards after the stores (not timed).
+    void dropAdded()
+    {
+        const QByteArray sql = "DELETE FROM \"Nimivakka\" WHERE rowid > " + QByteArray::number(lastId);
+        checkRc(raw->db, sqlite3_exec(raw->db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK, "drop added");
+    }
+};
+
+template <class Body>
+Sample timedLoop(int reps, Body&& body)
+{
+    Sample s;
+    s.ops = reps;
+    s.ns = nanosOf([&] { for (int i = 0; i < reps; ++i) body(); });
+    return s;
+}
+
+Work oursWork(Table& t, Op op)
+{
+    Cards::Recordset& rs = *t.rs;
+    switch (op) {
+    case Count:
+        return [&t, &rs](int reps) { return timedLoop(reps, [&] { check(rs.RecordCount() == t.n, "count"); }); };
+    case First:
+        return [&rs](int reps) { return timedLoop(reps, [&] { rs.MoveFirst(); check(rs.hasCurrent(), "first"); }); };
+    case Last:
+        return [&t, &rs](int reps) {
+            return timedLoop(reps, [&] { rs.MoveLast(); check(rs.currentId() == t.lastId, "last"); });
+        };
+    case Next:
+        return [&rs](int reps) {
+            Sample s;
+            for (int r = 0; r < reps; ++r) {
+                rs.MoveFirst();
+                bool ok = true;
+                s.ns += nanosOf([&] { for (int i = 0; i < NextMoves; ++i) ok &= rs.MoveNext(); });
+                check(ok, "MoveNext");
+                s.ops += NextMoves;
+            }
+            return s;
+        };
+    case FindLast:
+        return [&t, &rs](int reps) {
+            return timedLoop(reps, [&] {
+                rs.FindFirst(t.critLast);
+                check(!rs.NoMatch() && rs.currentId() == t.lastId, "FindFirst of the last card");
+            });
+        };
+    case FindNone:
+        return [&t, &rs](int reps) {
+            return timedLoop(reps, [&] {
+                rs.FindFirst(t.critNone);
+                check(rs.NoMatch(), "FindFirst without a match");
+            });
+        };
+    case FindNext100:
+        // From the first match, FindNext is timed through the other 99; one more finds nothing.
+        return [&t, &rs](int reps) {
+            Sample s;
+            for (int r = 0; r < reps; ++r) {
+                rs.FindFirst(t.critShared);
+                check(!rs.NoMatch(), "first of the shared surname");
+                int found = 1;
+                s.ns += nanosOf([&] {
+                    for (int i = 1; i < SharedCount; ++i) {
+                        rs.FindNext(t.critShared);
+                        found += rs.NoMatch() ? 0 : 1;
+                    }
+                });
+                s.ops += SharedCount - 1;
+                rs.FindNext(t.critShared);
+                check(found == SharedCount && rs.NoMatch(), "100 matches");
+            }
+            return s;
+        };
+    case AddStore:
+        return [&t, &rs](int reps) {
+            const Sample s = timedLoop(reps, [&] {
+                const Values v = newCardValues(++t.serial);
+                rs.AddNew();
+                rs.setValue(CardTable::Etunimi, v[CardTable::Etunimi]);
+                rs.setValue(CardTable::Sukunimi, v[CardTable::Sukunimi]);
+                rs.setValue(CardTable::Kotinumero, v[CardTable::Kotinumero]);
+                rs.Update();
+            });
+            check(rs.currentId() > t.lastId, "stored a new card");
+            t.dropAdded();
+            return s;
+        };
+    case DeleteNew:
+        return [&t, &rs](int reps) {
+            Sample s;
+            for (int r = 0; r < reps; ++r) {
+                rs.AddNew();
+                rs.setValue(CardTable::Sukunimi, newCardValues(++t.serial)[CardTable::Sukunimi]);
+                rs.Update();
+                check(rs.currentId() > t.lastId, "a fresh card");
+                s.ns += nanosOf([&] { rs.Delete(); });
+                ++s.ops;
+            }
+            return s;
+        };
+    case OpCount:
+        break;
+    }
+    return {};
+}
+
+Work rawWork(Table& t, Op op, bool nocase)
+{
+    Raw& raw = *t.raw;
+    sqlite3_stmt* find = nocase ? raw.findNocase : raw.find;
+    switch (op) {
+    case Count:
+        return [&t, &raw](int reps) { return timedLoop(reps, [&] { check(raw.rowCount() == t.n, "raw count"); }); };
+    case First:
+        return [&raw](int reps) { return timedLoop(reps, [&] { check(raw.fetch(raw.first), "raw first"); }); };
+    case Last:
+        return [&t, &raw](int reps) {
+            return timedLoop(reps, [&] { check(raw.fetch(raw.last) && raw.pos == t.lastId, "raw last"); });
+        };
+    case Next:
+        return [&raw](int reps) {
+            Sample s;
+            for (int r = 0; r < reps; ++r) {
+                raw.fetch(raw.first);
+                bool ok = true;
+                s.ns += nanosOf([&] { for (int i = 0; i < NextMoves; ++i) ok &= raw.moveNext(); });
+                check(ok, "raw next");
+                s.ops += NextMoves;
+            }
+            return s;
+        };
+    case FindLast:
+        return [&t, &raw, find](int reps) {
+            return timedLoop(reps, [&] {
+                check(raw.findAfter(find, BeforeAll, u(LastSurname)) && raw.pos == t.lastId, "raw find of the last card");
+            });
+        };
+    case FindNone:
+        return [&raw, find](int reps) {
+            return timedLoop(reps, [&] { check(!raw.findAfter(find, BeforeAll, u(NoSuchSurname)), "raw find, none"); });
+        };
+    case FindNext100:
+        return [&raw, find](int reps) {
+            Sample s;
+            for (int r = 0; r < reps; ++r) {
+                check(raw.findAfter(find, BeforeAll, u(SharedSurname)), "raw first of the shared surname");
+                int found = 1;
+                s.ns += nanosOf([&] {
+                    for (int i = 1; i < SharedCount; ++i)
+                        found += raw.findAfter(find, raw.pos, u(SharedSurname)) ? 1 : 0;
+                });
+                s.ops += SharedCount - 1;
+                check(found == SharedCount && !raw.findAfter(find, raw.pos, u(SharedSurname)), "raw 100 matches");
+            }
+            return s;
+        };
+    case AddStore:
+        return [&t, &raw](int reps) {
+            const Sample s = timedLoop(reps, [&] { raw.add(newCardValues(++t.serial)); });
+            t.dropAdded();
+            return s;
+        };
+    case DeleteNew:
+        return [&t, &raw](int reps) {
+            Sample s;
+            for (int r = 0; r < reps; ++r) {
+                Values v{};
+                v[CardTable::Sukunimi] = newCardValues(++t.serial)[CardTable::Sukunimi];
+                const qint64 id = raw.add(v);
+                s.ns += nanosOf([&] { raw.removeRow(id); });
+                ++s.ops;
+            }
+            return s;
+        };
+    case OpCount:
+        break;
+    }
+    return {};
+}
+
+// Times every operation on every table, ours and raw. The rounds of one
+// operation go in turn over the tables and sides, so that whatever else the
+// machine does touches them alike and the growth figures compare like with like.
+void measureAll(std::vector<std::unique_ptr<Table>>& tables)
+{
+    for (int o = 0; o < OpCount; ++o) {
+        const Op op = Op(o);
+        std::vector<Work> works;
+        for (auto& t : tables) {
+            works.push_back(oursWork(*t, op));
+            works.push_back(rawWork(*t, op, false));
+            if (isFind(op))
+                works.push_back(rawWork(*t, op, true));
+        }
+        const std::vector<double> best = bestPerOp(works);
+        size_t k = 0;
+        for (auto& t : tables) {
+            t->figures.ours[op] = best[k++];
+            t->figures.raw[op] = best[k++];
+            if (isFind(op))
+                t->figures.nocase[op] = best[k++];
+        }
+    }
+    for (auto& t : tables)
+        check(t->rs->RecordCount() == t->n && t->raw->rowCount() == t->n, "the table is as it was");
 }
 
 // ---------------------------------------------------------------- memory
@@ -715,14 +728,20 @@ struct MemoryFigures {
     int cards = 0;
     long heap = 0;       // malloc'd bytes the control holds after the moves
     long sqlite = 0;     // of which SQLite's
-    long pageCache = 0;  // of which SQLite's page cache
+    long pageCache = 0;  // of which pages in SQLite's page cache
     long resident = 0;   // growth of the resident set, for reference
+    long other() const { return heap - sqlite; }
 };
 
+// What a data control holds once it has been opened and moved through the
+// table. Between moves the posted events are delivered, as the event loop of
+// the program does between clicks; without that, the widgets' posted events
+// would pile up and be counted.
 MemoryFigures dataControlMemory(const QString& path, int cards)
 {
     MemoryFigures m;
     m.cards = cards;
+    QCoreApplication::sendPostedEvents();
     malloc_trim(0);
     const size_t heap0 = heapInUse();
     const size_t rss0 = residentBytes();
@@ -730,12 +749,14 @@ MemoryFigures dataControlMemory(const QString& path, int cards)
     {
         BoundControl b(path);
         b.data->MoveFirst();
-        for (int i = 0; i < MemoryMoves; ++i)
+        for (int i = 0; i < MemoryMoves; ++i) {
             b.data->MoveNext();
+            QCoreApplication::sendPostedEvents();
+        }
         b.data->MoveLast();
         b.data->MoveFirst();
-        const size_t heap1 = heapInUse();
-        m.heap = long(heap1) - long(heap0);
+        QCoreApplication::sendPostedEvents();
+        m.heap = long(heapInUse()) - long(heap0);
         m.sqlite = long(sqlite3_memory_used() - sqlite0);
         int cur = 0, high = 0;
         sqlite3_db_status(b.data->database()->handle(), SQLITE_DBSTATUS_CACHE_USED, &cur, &high, 0);
@@ -743,6 +764,21 @@ MemoryFigures dataControlMemory(const QString& path, int cards)
         m.resident = long(residentBytes()) - long(rss0);
     }
     return m;
+}
+
+// The page cache limit of a connection, in KiB.
+long cacheLimitKiB(sqlite3* db)
+{
+    const auto pragma = [db](const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        long v = 0;
+        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            v = long(sqlite3_column_int64(s, 0));
+        sqlite3_finalize(s);
+        return v;
+    };
+    const long size = pragma("PRAGMA cache_size");
+    return size < 0 ? -size : size * pragma("PRAGMA page_size") / 1024;
 }
 
 // ---------------------------------------------------------------- output
@@ -773,113 +809,182 @@ QString cell(const QString& s, int width)
 
 } // namespace
 
+namespace {
+int run();
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    try {
+        return run();
+    } catch (const AppError& e) {
+        die(QStringLiteral("engine error %1: %2").arg(e.number()).arg(e.message()));
+    }
+}
+
+namespace {
+
+int run()
+{
     const auto started = Clock::now();
 
     QTemporaryDir dir;
     check(dir.isValid(), "no temporary folder");
-    const std::array<int, 3> sizes{1000, 10000, 100000};
-    std::vector<Figures> figures;
+    const auto dbPath = [&dir](int n) { return dir.filePath(QStringLiteral("kortit-%1.mdb").arg(n)); };
+    const auto fileKiB = [](const QString& path) { return long(QFileInfo(path).size() / 1024); };
+
     line(QStringLiteral("Nimivakka card engine benchmark (SQLite %1)").arg(u(sqlite3_libversion())));
     line(QStringLiteral("Databases in %1; best of %2 rounds, each round repeated to about %3 ms.")
              .arg(dir.path()).arg(Rounds).arg(RoundNs / 1e6));
-    for (int n : sizes) {
-        const QString path = dir.filePath(QStringLiteral("kortit-%1.mdb").arg(n));
-        const double buildNs = nanosOf([&] { makeDatabase(path, n); });
+    line(QStringLiteral("The rounds of each operation alternate between the tables and between ours and raw."));
+    std::vector<std::unique_ptr<Table>> tables;
+    for (int n : {1000, 10000, 100000}) {
+        const double buildNs = nanosOf([&] { makeDatabase(dbPath(n), n); });
         line(QStringLiteral("  %1 cards: built in %2 ms, file %3 KiB")
-                 .arg(grouped(n).rightJustified(7)).arg(buildNs / 1e6, 0, 'f', 0)
-                 .arg(grouped(long(QFileInfo(path).size() / 1024))));
-        figures.push_back(measure(path, n));
+                 .arg(grouped(n).rightJustified(7)).arg(buildNs / 1e6, 0, 'f', 0).arg(grouped(fileKiB(dbPath(n)))));
+        tables.push_back(std::make_unique<Table>(dbPath(n), n));
     }
-    const Figures& big = figures.back();
-    const Figures& small = figures.front();
+    measureAll(tables);
+    const Figures small = tables[0]->figures;
+    const Figures middle = tables[1]->figures;
+    const Figures big = tables[2]->figures;
+    const long cacheKiB = cacheLimitKiB(tables[2]->db->handle());
+    tables.clear();
 
     line(QString());
-    line(QStringLiteral("Time per operation at 100,000 cards (µs); raw = the same statements on SQLite by hand;"));
-    line(QStringLiteral("finds compare with Cards::compareNoCase on both sides (NOCASE: SQLite's own rule, for reference)."));
+    line(QStringLiteral("Time per operation in µs. ours = Cards::Recordset; raw = the same statements by hand on SQLite,"));
+    line(QStringLiteral("prepared once, reading rowid and the 15 text columns into QStrings as the engine does."));
+    line(QStringLiteral("Finds: both sides compare with Cards::compareNoCase; \"raw NOCASE\" is SQLite's built-in rule"));
+    line(QStringLiteral("(ASCII letters only), for reference. ours, raw and ours/raw at 100,000 cards; growth = time at"));
+    line(QStringLiteral("100,000 cards / time at 1,000 cards."));
     line(QString());
-    line(cell(QStringLiteral("operation"), 30) + QStringLiteral("      ours       raw  ours/raw  ")
-         + QStringLiteral("   ours 1k   ours 10k  growth 1k→100k (ours / raw)"));
-    line(QString(30 + 30 + 48, QLatin1Char('-')));
+    line(cell(QStringLiteral("operation"), 30)
+         + QStringLiteral("      ours       raw  ours/raw     ours 1k   ours 10k   growth: ours      raw"));
+    line(QString(30 + 78, QLatin1Char('-')));
     for (int op = 0; op < OpCount; ++op) {
-        const double ratio = big.ours[op] / big.raw[op];
-        line(cell(u(OpNames[op]), 30) + num(big.ours[op], 10) + num(big.raw[op], 10) + num(ratio, 10)
-             + QStringLiteral("  ") + num(small.ours[op], 10) + num(figures[1].ours[op], 11)
-             + num(big.ours[op] / small.ours[op], 10, 1) + QStringLiteral("x /")
-             + num(big.raw[op] / small.raw[op], 6, 1) + QStringLiteral("x"));
+        line(cell(u(OpNames[op]), 30) + num(big.ours[op], 10) + num(big.raw[op], 10)
+             + num(big.ours[op] / big.raw[op], 10) + num(small.ours[op], 12) + num(middle.ours[op], 11)
+             + num(big.ours[op] / small.ours[op], 13, 1) + QStringLiteral("x")
+             + num(big.raw[op] / small.raw[op], 8, 1) + QStringLiteral("x"));
         if (isFind(op))
-            line(cell(QStringLiteral("  raw with NOCASE"), 30) + QString(10, QLatin1Char(' ')) + num(big.nocase[op], 10)
-                 + num(big.ours[op] / big.nocase[op], 10) + QStringLiteral("  ")
-                 + QString(21, QLatin1Char(' ')) + num(big.nocase[op] / small.nocase[op], 16, 1) + QStringLiteral("x (raw)"));
+            line(cell(QStringLiteral("  raw NOCASE"), 30) + QString(10, QLatin1Char(' ')) + num(big.nocase[op], 10)
+                 + num(big.ours[op] / big.nocase[op], 10) + QString(23 + 14, QLatin1Char(' '))
+                 + num(big.nocase[op] / small.nocase[op], 8, 1) + QStringLiteral("x"));
     }
     line(QString());
-    line(QStringLiteral("MoveNext is timed per move over 500 cards from the first; FindNext per find, from the first"));
-    line(QStringLiteral("match through the other 99 (100 cards share the surname \"%1\", spread evenly);").arg(u(SharedSurname)));
-    line(QStringLiteral("AddNew and Delete each commit a transaction to the file. Growth: time at 100,000 / at 1,000 cards."));
+    line(QStringLiteral("MoveNext: per move, 500 moves from the first card. FindNext: per find, from the first match"));
+    line(QStringLiteral("through the other 99; 100 cards share the surname \"%1\", spread evenly, so each find reads")
+             .arg(u(SharedSurname)));
+    line(QStringLiteral("1/100 of the table. AddNew and Delete each commit their own transaction to the file."));
 
     // Memory.
-    {
-        const QString tiny = dir.filePath(QStringLiteral("kortit-10.mdb"));
-        makeDatabase(tiny, 10);
-        // The first control pays for what Qt and SQLite set up once; it is not counted.
-        { BoundControl warm(tiny); warm.data->MoveNext(); }
-        { BoundControl warm(dir.filePath(QStringLiteral("kortit-100000.mdb"))); warm.data->MoveNext(); }
-        const MemoryFigures m10 = dataControlMemory(tiny, 10);
-        const MemoryFigures m10k = dataControlMemory(dir.filePath(QStringLiteral("kortit-10000.mdb")), 10000);
-        const MemoryFigures m100k = dataControlMemory(dir.filePath(QStringLiteral("kortit-100000.mdb")), 100000);
-        line(QString());
-        line(QStringLiteral("Memory of a data control with its 15 fields bound, after opening, %1 x MoveNext, MoveLast, MoveFirst")
-                 .arg(MemoryMoves));
-        line(QStringLiteral("(malloc'd bytes from mallinfo2, of them SQLite's and its page cache; resident set for reference)"));
-        line(QString());
-        line(QStringLiteral("     cards   malloc'd KiB   SQLite KiB   page cache KiB   resident KiB"));
-        for (const MemoryFigures& m : {m10, m10k, m100k})
-            line(grouped(m.cards).rightJustified(10) + num(m.heap / 1024.0, 15, 1) + num(m.sqlite / 1024.0, 13, 1)
-                 + num(m.pageCache / 1024.0, 17, 1) + num(m.resident / 1024.0, 15, 1));
-        line(QStringLiteral("  ratio 100,000 / 10 cards: %1   (100,000 / 10,000 cards: %2)")
-                 .arg(double(m100k.heap) / double(m10.heap), 0, 'f', 2)
-                 .arg(double(m100k.heap) / double(m10k.heap), 0, 'f', 2));
-
-        // Goals.
-        line(QString());
-        line(QStringLiteral("Goals"));
-        int missed = 0;
-        const auto verdict = [&](bool ok) {
-            missed += ok ? 0 : 1;
-            return ok ? QStringLiteral("ok") : QStringLiteral("over");
-        };
-        line(QStringLiteral("  ours/raw at most 2 (100,000 cards):"));
-        for (int op = 0; op < OpCount; ++op) {
-            const double ratio = big.ours[op] / big.raw[op];
-            line(QStringLiteral("    ") + cell(u(OpNames[op]), 30) + num(ratio, 8) + QStringLiteral("  ") + verdict(ratio <= 2.0));
-        }
-        constexpr double FlatGrowth = 1.5;
-        line(QStringLiteral("  no growth from 1,000 to 100,000 cards but for the finds (at most %1x):").arg(FlatGrowth));
-        for (int op = 0; op < OpCount; ++op) {
-            if (isFind(op))
-                continue;
-            const double g = big.ours[op] / small.ours[op];
-            const double gRaw = big.raw[op] / small.raw[op];
-            QString s = QStringLiteral("    ") + cell(u(OpNames[op]), 30) + num(g, 8, 1) + QStringLiteral("x  ")
-                + verdict(g <= FlatGrowth);
-            if (op == Count && g > FlatGrowth)
-                s += QStringLiteral("  SQLite's count(*) walks every page of the table: raw grows %1x as well")
-                         .arg(gRaw, 0, 'f', 1);
-            line(s);
-        }
-        constexpr double FlatMemory = 1.5;
-        const double memRatio = double(m100k.heap) / double(m10.heap);
-        line(QStringLiteral("  memory flat in the number of cards (100,000 / 10 cards at most %1x):").arg(FlatMemory));
-        line(QStringLiteral("    ") + cell(QStringLiteral("data control"), 30) + num(memRatio, 8) + QStringLiteral("  ")
-             + verdict(memRatio <= FlatMemory));
-        line(QString());
-        line(QStringLiteral("%1 goal(s) missed; whole run %2 s.")
-                 .arg(missed)
-                 .arg(std::chrono::duration<double>(Clock::now() - started).count(), 0, 'f', 1));
+    const QString tiny = dir.filePath(QStringLiteral("kortit-10.mdb"));
+    makeDatabase(tiny, 10);
+    // The first controls pay for what Qt and SQLite set up once; they are not counted.
+    for (const QString& path : {tiny, dbPath(100000)}) {
+        BoundControl warm(path);
+        warm.data->MoveNext();
+        QCoreApplication::sendPostedEvents();
     }
+    const MemoryFigures m10 = dataControlMemory(tiny, 10);
+    const MemoryFigures m10k = dataControlMemory(dbPath(10000), 10000);
+    const MemoryFigures m100k = dataControlMemory(dbPath(100000), 100000);
+    const double memTotal = double(m100k.heap) / double(m10.heap);
+    const double memTable = double(m100k.heap) / double(m10k.heap);
+    const double memOther = double(m100k.other()) / double(m10.other());
+
+    line(QString());
+    line(QStringLiteral("Memory of a data control with its 15 fields bound, after opening, %1 x MoveNext, MoveLast")
+             .arg(grouped(MemoryMoves)));
+    line(QStringLiteral("and MoveFirst: malloc'd bytes (mallinfo2) held then, of them SQLite's (sqlite3_memory_used)"));
+    line(QStringLiteral("and in SQLite's page cache; the rest is the control, its fields and the record set. The"));
+    line(QStringLiteral("resident set growth (/proc/self/statm) is for reference."));
+    line(QString());
+    line(QStringLiteral("     cards   malloc'd KiB   SQLite KiB   page cache KiB   the rest KiB   resident KiB"));
+    line(QString(86, QLatin1Char('-')));
+    for (const MemoryFigures& m : {m10, m10k, m100k})
+        line(grouped(m.cards).rightJustified(10) + num(m.heap / 1024.0, 15, 1) + num(m.sqlite / 1024.0, 13, 1)
+             + num(m.pageCache / 1024.0, 17, 1) + num(m.other() / 1024.0, 15, 1) + num(m.resident / 1024.0, 15, 1));
+    line(QStringLiteral("ratio 100,000 / 10 cards: %1 in all, %2 for the rest; 100,000 / 10,000 cards: %3 in all")
+             .arg(memTotal, 0, 'f', 2).arg(memOther, 0, 'f', 2).arg(memTable, 0, 'f', 2));
+
+    // Goals.
+    constexpr double MaxRatio = 2.0;
+    constexpr double FlatGrowth = 1.5;
+    // A control that kept anything per card would show many times over: a rowid per card alone
+    // is 781 KiB at 100,000 cards. SQLite's page cache keeps the pages of the cards moved
+    // through, which a table of 10 cards does not have; that part stops at the cache limit.
+    constexpr double FlatMemory = 2.0;
+    int over = 0;
+    const auto verdict = [&over](bool ok) {
+        over += ok ? 0 : 1;
+        return ok ? QStringLiteral("ok") : QStringLiteral("over");
+    };
+    QStringList notes;
+    line(QString());
+    line(QStringLiteral("Goals"));
+    line(QStringLiteral("  every ratio ours/raw at most %1 (100,000 cards)").arg(MaxRatio));
+    for (int op = 0; op < OpCount; ++op) {
+        const double ratio = big.ours[op] / big.raw[op];
+        line(QStringLiteral("    ") + cell(u(OpNames[op]), 44) + num(ratio, 8) + QStringLiteral("   ")
+             + verdict(ratio <= MaxRatio));
+    }
+    line(QStringLiteral("  no operation but the finds grows from 1,000 to 100,000 cards (at most %1x)").arg(FlatGrowth));
+    for (int op = 0; op < OpCount; ++op) {
+        if (isFind(op))
+            continue;
+        const double g = big.ours[op] / small.ours[op];
+        const double gRaw = big.raw[op] / small.raw[op];
+        line(QStringLiteral("    ") + cell(u(OpNames[op]), 44) + num(g, 8, 1) + QStringLiteral("x  ")
+             + verdict(g <= FlatGrowth));
+        if (g > FlatGrowth && op == Count && gRaw > FlatGrowth)
+            notes << QStringLiteral("RecordCount grows with the table for raw SQLite as much as for ours (%1x against %2x):")
+                         .arg(gRaw, 0, 'f', 1).arg(g, 0, 'f', 1)
+                  << QStringLiteral("  SQLite's count(*) visits every page of the table. At 100,000 cards the file (%1 KiB)")
+                         .arg(grouped(fileKiB(dbPath(100000))))
+                  << QStringLiteral("  is larger than SQLite's page cache (%1 KiB), so each count reads every page again")
+                         .arg(grouped(cacheKiB))
+                  << QStringLiteral("  from the operating system; hence more than 100x for 100x the cards.");
+        else if (g > FlatGrowth)
+            notes << QStringLiteral("%1 grows %2x, raw SQLite %3x: look at the engine.")
+                         .arg(u(OpNames[op])).arg(g, 0, 'f', 1).arg(gRaw, 0, 'f', 1);
+    }
+    line(QStringLiteral("  memory flat in the number of cards (at most %1x)").arg(FlatMemory));
+    line(QStringLiteral("    ") + cell(QStringLiteral("data control, 100,000 / 10 cards"), 44) + num(memTotal, 8)
+         + QStringLiteral("   ") + verdict(memTotal <= FlatMemory));
+    line(QStringLiteral("    ") + cell(QStringLiteral("data control, 100,000 / 10,000 cards"), 44) + num(memTable, 8)
+         + QStringLiteral("   ") + verdict(memTable <= FlatMemory));
+    line(QStringLiteral("    ") + cell(QStringLiteral("the rest (not SQLite), 100,000 / 10 cards"), 44) + num(memOther, 8)
+         + QStringLiteral("   ") + verdict(memOther <= FlatMemory));
+    {
+        const long extra = m100k.heap - m10.heap;
+        const long extraSqlite = m100k.sqlite - m10.sqlite;
+        if (extra > 0 && extraSqlite >= extra * 8 / 10)
+            notes << QStringLiteral("Memory: the data control on 100,000 cards holds %1 KiB more than on 10 cards, %2 KiB of it")
+                         .arg(extra / 1024.0, 0, 'f', 1).arg(extraSqlite / 1024.0, 0, 'f', 1)
+                  << QStringLiteral("  SQLite's: its page cache keeps the pages of the %1 cards moved through (%2 KiB), where")
+                         .arg(grouped(MemoryMoves)).arg(m100k.pageCache / 1024.0, 0, 'f', 1)
+                  << QStringLiteral("  the whole 10-card file is %1 KiB. That cache stops at %2 KiB whatever the table;")
+                         .arg(fileKiB(tiny)).arg(grouped(cacheKiB))
+                  << QStringLiteral("  from 10,000 to 100,000 cards the control grows %1x.").arg(memTable, 0, 'f', 2);
+        else if (extra > 0)
+            notes << QStringLiteral("Memory: the data control on 100,000 cards holds %1 KiB more than on 10 cards, only %2 KiB")
+                         .arg(extra / 1024.0, 0, 'f', 1).arg(extraSqlite / 1024.0, 0, 'f', 1)
+                  << QStringLiteral("  of it SQLite's: look at the control and the record set.");
+    }
+    if (!notes.isEmpty()) {
+        line(QString());
+        for (const QString& n : notes)
+            line(n);
+    }
+    line(QString());
+    line(QStringLiteral("%1 goal line(s) over; the whole run took %2 s.")
+             .arg(over)
+             .arg(std::chrono::duration<double>(Clock::now() - started).count(), 0, 'f', 1));
     return 0;
 }
+
+} // namespace
