@@ -4,9 +4,11 @@
 
 #include <functional>
 
+class ColourDialog;
 class Form1;
 class Form3;
 class Form4;
+class Form9;
 class Päivän_vihje;
 
 namespace Windows {
@@ -19,6 +21,13 @@ void unloadForm3();
 Form4& form4();
 Form4* loadedForm4();
 void unloadForm4();
+Form9& form9();                 // the settings window
+Form9* loadedForm9();
+void unloadForm9();
+// The colour dialogs Form7, Form8, Form10, Form11, Form12 and Form13, by number.
+ColourDialog& colourDialog(int formNumber);
+ColourDialog* loadedColourDialog(int formNumber);
+void unloadColourDialog(int formNumber);
 Päivän_vihje& vihje();          // loads it (its load runs) when not loaded
 Päivän_vihje* loadedVihje();
 void unloadVihje();

@@ -36,10 +36,10 @@ void setForeColor(QWidget* w, const QColor& c)
     const QPalette::ColorRole role = isTextBox(w) ? QPalette::Text
         : qobject_cast<QAbstractButton*>(w)       ? QPalette::ButtonText
                                                   : QPalette::WindowText;
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(g, role, c);
-        p.setColor(g, QPalette::WindowText, c);
-    }
+    // Every state alike: the colour shows also while the window is disabled
+    // behind the settings window.
+    p.setColor(role, c);
+    p.setColor(QPalette::WindowText, c);
     w->setPalette(p);
 }
 

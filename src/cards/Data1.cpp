@@ -235,6 +235,10 @@ void Data1::setBackColor(const QColor& c)
     QPalette p = palette();
     p.setColor(QPalette::Window, c);
     p.setColor(QPalette::Button, c);
+    // The caption and the arrows stay readable on any colour.
+    const QColor text = c.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::ButtonText, text);
     setPalette(p);
 }
 

@@ -1,12 +1,18 @@
 #include "dialogs/Form3.h"
 
 #include "app/Fonts.h"
+#include "app/Form1.h"
+#include "app/Virhe.h"
+#include "app/Windows.h"
+#include "appearance/Palette.h"
 #include "common/AppError.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
+#include "dialogs/Form9.h"
 #include "platform/ModalCalls.h"
 #include "platform/Picture.h"
 
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -21,7 +27,7 @@ Form3::Form3()
     // No control box: the window closes through its "&Ok" only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(px(6225), px(3030));
-    move(px(2175), px(2655));
+    setGeometry(twipRect(2175, 2655, 6225, 3030)); // the client area
 
     Frame1 = new QGroupBox(QStringLiteral("Tausta"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -72,6 +78,9 @@ Form3::Form3()
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipRect(2280, 2460, 1575, 375));
     Command1->setAutoDefault(false);
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Virhe::guarded([this] { ok(); }); });
+    Image6->onDoubleClick = [this] { Virhe::guarded([this] { valitseOmaKuva(); }); };
 }
 
 ImageBox* Form3::builtIn(int n) const
@@ -99,4 +108,56 @@ void Form3::load()
         if (e.number() == ErrorNumber::FileNotFound)
             modal().msgBox(QStringLiteral("kuvaa ei löydy"), 0, QStringLiteral("Nimivakka"));
     }
+}
+
+void Form3::valitseOmaKuva()
+{
+    try {
+        const QString file = modal().fileOpen(4, QStringLiteral("Bitmap (*.bmp)|*.bmp|"));
+        const QPixmap picture = Picture::load(file);
+        Image6->setPicture(picture);
+        Labelomakuva->setText(file);
+    } catch (const AppError& e) {
+        // A cancel turns the choice back to picture 4; a file that will not
+        // load leaves everything as it was.
+        if (e.number() == ErrorNumber::CancelPressed)
+            Option4->setChecked(true);
+    }
+}
+
+void Form3::ok()
+{
+    SettingsStore& s = SettingsStore::instance();
+    Form1& main = Windows::form1();
+    const QString path = Labelomakuva->text();
+    QRadioButton* const builtInOptions[] = {Option1, Option2, Option3, Option4, Option5};
+    bool done = false;
+    for (int n = 1; n <= 5 && !done; ++n) {
+        if (builtInOptions[n - 1]->isChecked()) {
+            s.write(QStringLiteral("Taustakuva"), QString::number(n));
+            main.Image1->setPicture(builtIn(n)->picture());
+            done = true;
+        }
+    }
+    if (!done && OptionEimitään->isChecked()) {
+        s.write(QStringLiteral("Taustakuva"), BackgroundChoice::None);
+        main.Image1->setPicture(QPixmap());
+        done = true;
+    }
+    if (!done && Optionomakuva->isChecked()) {
+        s.write(QStringLiteral("Taustakuva"), BackgroundChoice::Own);
+        s.write(QStringLiteral("Oman Kuvan Polku"), path);
+        main.Image1->setPicture(Image6->picture());
+    }
+    Windows::unloadForm3(); // the main window keeps the picture it was given
+    Windows::form9().show();
+}
+
+void Form3::closeEvent(QCloseEvent* event)
+{
+    // No control box: the window closes through its "&Ok" only.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
 }

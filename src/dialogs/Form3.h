@@ -18,6 +18,12 @@ public:
     // The built-in picture n (1 to 5).
     ImageBox* builtIn(int n) const;
 
+    // "&Ok": saves the choice, gives the main window its picture, closes and
+    // shows the settings window again.
+    void ok();
+    // A double-click on the own-picture box: a bitmap file into the box.
+    void valitseOmaKuva();
+
     QGroupBox* Frame1;
     QRadioButton* Option1;
     QRadioButton* Option2;
@@ -35,4 +41,7 @@ public:
     QLabel* Label1;
     QLabel* Labelomakuva;
     QPushButton* Command1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };

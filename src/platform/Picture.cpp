@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
+#include <QStyle>
+#include <QMouseEvent>
 
 namespace Picture {
 
@@ -40,4 +43,30 @@ void ImageBox::setPicture(const QPixmap& p)
     setPixmap(p);
     if (p.isNull())
         clear();
+}
+
+void ImageBox::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    const QRect area = contentsRect();
+    if (hasScaledContents()) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(area, m_picture);
+    } else {
+        const QSize size = m_picture.deviceIndependentSize().toSize();
+        p.drawPixmap(QStyle::alignedRect(layoutDirection(), alignment(), size, area), m_picture);
+    }
+}
+
+void ImageBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && onDoubleClick) {
+        event->accept();
+        onDoubleClick();
+        return;
+    }
+    QLabel::mouseDoubleClickEvent(event);
 }

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <functional>
+
 namespace Picture {
 // The empty path gives an empty picture; a missing file fails with AppError 53,
 // a missing folder with 76, a file that holds no picture with 481.
@@ -18,6 +20,14 @@ public:
     const QPixmap& picture() const { return m_picture; }
     // false: drawn at its own size, not stretched
     void setStretch(bool on) { setScaledContents(on); }
+
+    // Runs on a double-click with the left button.
+    std::function<void()> onDoubleClick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // A picture keeps its colours when its window is disabled.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPixmap m_picture;
