@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
 
@@ -69,19 +68,7 @@ public:
         return path;
     }
 
-    void printSetup(int) override
-    {
-        if (!SharedPrinter::hasDefaultPrinter())
-            throw AppError(ErrorNumber::NoDefaultPrinterDialog,
-                           QStringLiteral("Oletuskirjoitinta ei ole asennettu!"));
-        QPrintDialog dialog(&SharedPrinter::printer(), QApplication::activeWindow());
-        dialog.setWindowTitle(QStringLiteral("Kirjoittimen asetukset"));
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-        dialog.exec(); // OK keeps the choices in the shared printer; cancel changes nothing
-    }
+    void printSetup(int flags) override { SharedPrinter::printSetup(flags); }
 
     void startProgram(const QString& commandLine, int) override
     {

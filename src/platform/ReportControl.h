@@ -1,0 +1,107 @@
+#pragma once
+// The report control: prints a list of the cards from a list template, in a
+// preview window or on the printer. It is set up as the old report control
+// was, by five settings, the last of which runs it:
+//
+//   DataFiles[0]    the card file the list reads ("nimivakka.mdb"; any letter case)
+//   ReportFileName  the list template (see ReportTemplate.h)
+//   WindowTitle     the list's title: on every page and in the preview's caption
+//   Destination     0 a preview window, 1 the printer of this run
+//   Action = 1      runs the list with the settings above
+//
+// The settings stay as they were set, between runs and after a failure.
+//
+// A run checks and reads everything before it returns: the template, the card
+// file and, for the printer, that there is a default printer. Those failures
+// come back as AppError (numbers in ReportErrors.h). The cards are then laid
+// out onto pages in short slices on the event loop, so the program answers the
+// user while a long list is prepared, and the run ends by opening the preview
+// window (which does not block) or by sending the pages to the printer, again a
+// few pages a slice. A failure after the run has returned (the printer refusing
+// the pages) goes to onLateError.
+
+#include "common/AppError.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QWidget;
+
+namespace Report {
+struct ReportDocument;
+class Job;
+}
+
+class ReportControl : public QObject {
+    Q_OBJECT
+
+public:
+    // The list of data files, addressed by index from 0; an entry set beyond
+    // the end makes the list longer.
+    class DataFileList {
+    public:
+        QString& operator[](int i);
+        QString operator[](int i) const { return i >= 0 && i < m_files.size() ? m_files[i] : QString(); }
+        int count() const { return int(m_files.size()); }
+
+    private:
+        QStringList m_files;
+    };
+
+    // Setting it to 1 runs the report; other values are kept and do nothing.
+    class ActionSetting {
+    public:
+        explicit ActionSetting(ReportControl* owner) : m_owner(owner) {}
+        ActionSetting(const ActionSetting&) = delete;
+        ActionSetting& operator=(int value);
+        operator int() const { return m_value; }
+
+    private:
+        ReportControl* m_owner;
+        int m_value = 0;
+    };
+
+    explicit ReportControl(QObject* parent = nullptr);
+    ~ReportControl() override;
+
+    DataFileList DataFiles;
+    QString ReportFileName;
+    QString WindowTitle;
+    int Destination = 0;
+    ActionSetting Action{this};
+
+    // What Action = 1 does.
+    void run();
+
+    // Failures that come after run() has returned.
+    std::function<void(const AppError&)> onLateError;
+
+    // True while a run is still laying out or printing.
+    bool busy() const;
+    // The preview windows still open, oldest first.
+    QList<QWidget*> previews() const;
+    // The pages of the last run that completed.
+    std::shared_ptr<const Report::ReportDocument> lastDocument() const { return m_last; }
+
+signals:
+    // A run has opened its window or handed its pages to the printer.
+    void finished();
+    // A run failed after it had returned; the number is the error's.
+    void failed(int number);
+
+private:
+    friend class Report::Job;
+    void jobDone(Report::Job* job, std::shared_ptr<const Report::ReportDocument> doc);
+    void jobFailed(Report::Job* job, const AppError& e);
+    void addPreview(QWidget* w);
+
+    QList<Report::Job*> m_jobs;
+    QList<QPointer<QWidget>> m_previews;
+    std::shared_ptr<const Report::ReportDocument> m_last;
+};
