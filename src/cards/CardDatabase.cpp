@@ -392,11 +392,13 @@ void Recordset::Delete()
     m_values = {};
 }
 
+// The row is read before a new row in progress is left, so that a read that
+// fails leaves the current row, a new one and its values included, as it was.
 void Recordset::MoveFirst()
 {
     sqlite3_stmt* s = stmt(SelFirst);
-    leaveNew();
     if (!fetch(s)) {
+        leaveNew();
         m_state = State::None;
         m_values = {};
     }
@@ -405,8 +407,8 @@ void Recordset::MoveFirst()
 void Recordset::MoveLast()
 {
     sqlite3_stmt* s = stmt(SelLast);
-    leaveNew();
     if (!fetch(s)) {
+        leaveNew();
         m_state = State::None;
         m_values = {};
     }

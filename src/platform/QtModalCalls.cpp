@@ -44,10 +44,12 @@ public:
 
     QString inputBox(const QString& prompt, const QString& title) override
     {
-        bool ok = false;
-        const QString s = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                                QLineEdit::Normal, QString(), &ok);
-        return ok ? s : QString();
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(prompt);
+        dialog.setOkButtonText(QStringLiteral("OK"));
+        dialog.setCancelButtonText(QStringLiteral("Peruuta"));
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     }
 
     void beep() override { QApplication::beep(); }
