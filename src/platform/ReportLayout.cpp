@@ -12,13 +12,13 @@ namespace Report {
 namespace {
 
 // Points for each text style.
-struct StyleSpec {
+struct StyleLook {
     double points;
     bool bold;
     QColor colour;
 };
 
-StyleSpec specOf(Style s)
+StyleLook styleOf(Style s)
 {
     switch (s) {
     case Style::Title: return {16, true, QColor(0, 0, 0)};
@@ -47,12 +47,12 @@ const QFont& fontOf(Style s)
     static const std::array<QFont, kStyles> fonts = [] {
         std::array<QFont, kStyles> f;
         for (int i = 0; i < kStyles; ++i) {
-            const StyleSpec spec = specOf(Style(i));
+            const StyleLook look = styleOf(Style(i));
             QFont font;
             font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
             font.setStyleHint(QFont::SansSerif);
-            font.setPixelSize(int(std::lround(pt(spec.points))));
-            font.setBold(spec.bold);
+            font.setPixelSize(int(std::lround(pt(look.points))));
+            font.setBold(look.bold);
             font.setKerning(true);
             font.setHintingPreference(QFont::PreferNoHinting);
             f[size_t(i)] = font;
@@ -389,7 +389,7 @@ void paintPage(QPainter& painter, const ReportPage& page)
         if (item.text.isEmpty()) {
             // A rule as a line of its thickness: however small the preview
             // draws it, it stays at least a pixel wide.
-            QPen pen(specOf(item.style).colour, item.rect.height());
+            QPen pen(styleOf(item.style).colour, item.rect.height());
             pen.setCapStyle(Qt::FlatCap);
             painter.setPen(pen);
             const double y = item.rect.center().y();
@@ -399,7 +399,7 @@ void paintPage(QPainter& painter, const ReportPage& page)
         }
         if (s != current) {
             painter.setFont(fontOf(item.style));
-            painter.setPen(specOf(item.style).colour);
+            painter.setPen(styleOf(item.style).colour);
             current = s;
         }
         painter.drawText(QPointF(item.rect.left(), item.rect.top() + ascents[size_t(s)]), item.text);
