@@ -13,8 +13,9 @@
 #include "cards/Data1.h"
 #include "common/AppError.h"
 
+#include "benchsupport.h"
+
 #include <QApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -27,13 +28,13 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
 
 using CardTable::Values;
+using namespace bench;
 
 namespace {
 
@@ -88,9 +89,6 @@ const char* const Mails[] = {"posti.fi", "esimerkki.fi", "kotiposti.net", "verkk
 const char* const AreaCodes[] = {"09", "02", "03", "05", "06", "08", "013", "014", "017", "019"};
 const char* const MobileCodes[] = {"040", "041", "044", "045", "050"};
 
-template <class T, size_t N>
-constexpr int countOf(T (&)[N]) { return int(N); }
-
 // A fixed stream of numbers per card, so every run makes the same tables.
 struct Dice {
     quint64 state;
@@ -106,8 +104,6 @@ struct Dice {
     int below(int n) { return int(next() % quint64(n)); }
     bool chance(int percent) { return below(100) < percent; }
 };
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The surname of card i: stem, link and ending taken so that every i below
 // 108,000 gets its own combination.
@@ -181,62 +177,7 @@ Values makeCard(int i, int n)
     return v;
 }
 
-[[noreturn]] void die(const QString& what)
-{
-    std::fprintf(stderr, "nimivakka_bench: %s\n", what.toUtf8().constData());
-    std::exit(1);
-}
-
-void check(bool ok, const char* what)
-{
-    if (!ok)
-        die(QString::fromUtf8(what));
-}
-
-void checkRc(sqlite3* db, int rc, int want, const char* what)
-{
-    if (rc != want)
-        die(QStringLiteral("%1: %2").arg(u(what), u(sqlite3_errmsg(db))));
-}
-
-// Makes a card database of n cards from the schema.
-void makeDatabase(const QString& path, int n)
-{
-    QFile schema(QStringLiteral(NV_SOURCE_DIR "/data/schema.sql"));
-    check(schema.open(QIODevice::ReadOnly), "cannot read data/schema.sql");
-    const QByteArray sql = schema.readAll();
-    QFile::remove(path);
-    sqlite3* db = nullptr;
-    checkRc(db, sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK, "create database");
-    checkRc(db, sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK, "schema");
-    checkRc(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK, "begin");
-    sqlite3_stmt* s = nullptr;
-    checkRc(db, sqlite3_prepare_v2(db, "INSERT INTO \"Nimivakka\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &s, nullptr),
-            SQLITE_OK, "prepare insert");
-    for (int i = 0; i < n; ++i) {
-        const Values c = makeCard(i, n);
-        for (int k = 0; k < CardTable::ColumnCount; ++k) {
-            if (c[size_t(k)].isEmpty()) {
-                sqlite3_bind_null(s, k + 1);
-            } else {
-                const QByteArray t = c[size_t(k)].toUtf8();
-                sqlite3_bind_text(s, k + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            }
-        }
-        checkRc(db, sqlite3_step(s), SQLITE_DONE, "insert");
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    checkRc(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK, "commit");
-    sqlite3_close(db);
-}
-
 // ---------------------------------------------------------------- SQLite without the engine
-
-int rawCollate(void*, int na, const void* a, int nb, const void* b)
-{
-    return Cards::compareNoCase(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
-}
 
 QByteArray quoted(const char* name)
 {
@@ -356,21 +297,11 @@ struct Raw {
 
 // ---------------------------------------------------------------- timing
 
-using Clock = std::chrono::steady_clock;
-
 struct Sample {
     double ns = 0;   // time spent in the timed operations
     long ops = 0;    // how many were timed
 };
 using Work = std::function<Sample(int reps)>;
-
-template <class F>
-double nanosOf(F&& f)
-{
-    const auto t0 = Clock::now();
-    f();
-    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
-}
 
 constexpr int Rounds = 7;
 constexpr double RoundNs = 15e6; // each round of a work lasts about this long, at least one repetition
@@ -783,25 +714,6 @@ long cacheLimitKiB(sqlite3* db)
 
 // ---------------------------------------------------------------- output
 
-QString grouped(long n)
-{
-    QString s = QString::number(n);
-    for (qsizetype i = s.size() - 3; i > (n < 0 ? 1 : 0); i -= 3)
-        s.insert(i, QLatin1Char(','));
-    return s;
-}
-
-void line(const QString& s)
-{
-    std::fputs((s + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-QString num(double v, int width, int decimals = 2)
-{
-    return QString::number(v, 'f', decimals).rightJustified(width);
-}
-
 QString cell(const QString& s, int width)
 {
     return s.leftJustified(width);
@@ -817,6 +729,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    programName = "nimivakka_bench";
     QApplication app(argc, argv);
     try {
         return run();
@@ -842,7 +755,7 @@ int run()
     line(QStringLiteral("The rounds of each operation alternate between the tables and between ours and raw."));
     std::vector<std::unique_ptr<Table>> tables;
     for (int n : {1000, 10000, 100000}) {
-        const double buildNs = nanosOf([&] { makeDatabase(dbPath(n), n); });
+        const double buildNs = nanosOf([&] { makeDatabase(dbPath(n), n, makeCard); });
         line(QStringLiteral("  %1 cards: built in %2 ms, file %3 KiB")
                  .arg(grouped(n).rightJustified(7)).arg(buildNs / 1e6, 0, 'f', 0).arg(grouped(fileKiB(dbPath(n)))));
         tables.push_back(std::make_unique<Table>(dbPath(n), n));
@@ -882,7 +795,7 @@ int run()
 
     // Memory.
     const QString tiny = dir.filePath(QStringLiteral("kortit-10.mdb"));
-    makeDatabase(tiny, 10);
+    makeDatabase(tiny, 10, makeCard);
     // The first controls pay for what Qt and SQLite set up once; they are not counted.
     for (const QString& path : {tiny, dbPath(100000)}) {
         BoundControl warm(path);

@@ -9,16 +9,15 @@
 #include "platform/ReportLayout.h"
 #include "platform/ReportTemplate.h"
 
+#include "benchsupport.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QTextTableFormat>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -150,23 +149,7 @@ double readAndSort(const QString& path)
 QString makeCardFile(const QTemporaryDir& dir, const Report::Rows& rows)
 {
     const QString path = dir.filePath(QStringLiteral("Nimivakka.mdb"));
-    QFile schema(QStringLiteral(NV_SOURCE_DIR "/data/schema.sql"));
-    schema.open(QIODevice::ReadOnly);
-    sqlite3* db = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &db);
-    sqlite3_exec(db, schema.readAll().constData(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO \"Nimivakka\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &s, nullptr);
-    for (const Values& v : rows) {
-        for (int i = 0; i < CardTable::ColumnCount; ++i)
-            sqlite3_bind_text(s, i + 1, v[size_t(i)].toUtf8().constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    bench::makeDatabase(path, int(rows.size()), [&rows](int i, int) { return rows[size_t(i)]; });
     return path;
 }
 
@@ -176,6 +159,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::programName = "bench_lists";
     QApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 2;
     const Report::ReportTemplate t = kaikki();

@@ -21,10 +21,11 @@
 #include "platform/ScriptedModalCalls.h"
 #include "platform/Toolbar.h"
 
+#include "benchsupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -33,12 +34,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <vector>
 
 using CardTable::Values;
+using namespace bench;
 
 namespace {
 
@@ -65,17 +66,6 @@ const char* const Endings[] = {
 const char* const Streets[] = {"Mannerheimintie", "Hämeenkatu", "Kauppakatu", "Rantatie", "Koivukuja",
                                "Väinölänkatu", "Läntinen Rantakatu"};
 const char* const Towns[] = {"00100 Helsinki", "33100 Tampere", "20100 Turku", "90100 Oulu", "40100 Jyväskylä"};
-
-template <class T, size_t N>
-constexpr int countOf(T (&)[N])
-{
-    return int(N);
-}
-
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
 
 // Card i of n: the generated names never equal the three searched for.
 Values makeCard(int i, int n)
@@ -107,60 +97,7 @@ Values makeCard(int i, int n)
     return v;
 }
 
-[[noreturn]] void die(const QString& what)
-{
-    std::fprintf(stderr, "bench_search: %s\n", what.toUtf8().constData());
-    std::exit(1);
-}
-
-void check(bool ok, const char* what)
-{
-    if (!ok)
-        die(u(what));
-}
-
-void checkRc(sqlite3* db, int rc, int want, const char* what)
-{
-    if (rc != want)
-        die(QStringLiteral("%1: %2").arg(u(what), db ? u(sqlite3_errmsg(db)) : QStringLiteral("rc %1").arg(rc)));
-}
-
-void makeDatabase(const QString& path, int n)
-{
-    QFile schema(QStringLiteral(NV_SOURCE_DIR "/data/schema.sql"));
-    check(schema.open(QIODevice::ReadOnly), "cannot read data/schema.sql");
-    const QByteArray sql = schema.readAll();
-    sqlite3* db = nullptr;
-    checkRc(db, sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK, "create database");
-    checkRc(db, sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK, "schema");
-    checkRc(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK, "begin");
-    sqlite3_stmt* s = nullptr;
-    checkRc(db, sqlite3_prepare_v2(db, "INSERT INTO \"Nimivakka\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &s, nullptr),
-            SQLITE_OK, "prepare insert");
-    for (int i = 0; i < n; ++i) {
-        const Values c = makeCard(i, n);
-        for (int k = 0; k < CardTable::ColumnCount; ++k) {
-            if (c[size_t(k)].isEmpty()) {
-                sqlite3_bind_null(s, k + 1);
-            } else {
-                const QByteArray t = c[size_t(k)].toUtf8();
-                sqlite3_bind_text(s, k + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-            }
-        }
-        checkRc(db, sqlite3_step(s), SQLITE_DONE, "insert");
-        sqlite3_reset(s);
-    }
-    sqlite3_finalize(s);
-    checkRc(db, sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK, "commit");
-    sqlite3_close(db);
-}
-
 // ---------------------------------------------------------------- SQLite by hand
-
-int rawCollate(void*, int na, const void* a, int nb, const void* b)
-{
-    return Cards::compareNoCase(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
-}
 
 struct Raw {
     sqlite3* db = nullptr;
@@ -223,22 +160,12 @@ long rawCount(const QString& path)
 
 // ---------------------------------------------------------------- timing
 
-using Clock = std::chrono::steady_clock;
-
 struct Sample {
     double ns = 0;
     long ops = 0;
     double recountNs = 0; // of ns, the time from the recount's opening of its connection on
 };
 using Work = std::function<Sample(int reps)>;
-
-template <class F>
-double nanosOf(F&& f)
-{
-    const auto t0 = Clock::now();
-    f();
-    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count());
-}
 
 constexpr int Rounds = 7;
 // The card commands commit to the file, and the time of a commit varies from one to the
@@ -329,7 +256,7 @@ struct Figures {
 Figures measure(const QString& folder, int n)
 {
     const QString path = QDir(folder).filePath(u(CardTable::DatabaseFile));
-    makeDatabase(path, n);
+    makeDatabase(path, n, makeCard);
     QDir::setCurrent(folder);
     SettingsStore::setInstanceFile(QDir(folder).filePath(QStringLiteral("settings/Nimivakka.ini")));
     ScriptedModalCalls calls;
@@ -577,25 +504,6 @@ Figures measure(const QString& folder, int n)
 
 // ---------------------------------------------------------------- output
 
-QString grouped(long n)
-{
-    QString s = QString::number(n);
-    for (qsizetype i = s.size() - 3; i > 0; i -= 3)
-        s.insert(i, QLatin1Char(','));
-    return s;
-}
-
-void line(const QString& s)
-{
-    std::fputs((s + QLatin1Char('\n')).toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
-
-QString num(double v, int width, int decimals = 2)
-{
-    return QString::number(v, 'f', decimals).rightJustified(width);
-}
-
 int run()
 {
     const auto started = Clock::now();
@@ -722,6 +630,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    programName = "bench_search";
     QApplication app(argc, argv);
     try {
         return run();
