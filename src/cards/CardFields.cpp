@@ -16,7 +16,9 @@ void CardTextEdit::setMaxLength(int n)
 
 void CardTextEdit::setText(const QString& t)
 {
-    setPlainText(t.left(m_max));
+    const QString text = t.left(m_max);
+    if (text != toPlainText()) // laying out a document again is the costly part of showing a card
+        setPlainText(text);
 }
 
 // Whatever was just typed or pasted beyond the limit is cut off where it went in.
