@@ -110,7 +110,9 @@ void Data1::show()
         BoundField* f = m_fields[size_t(i)];
         if (!f)
             continue;
-        f->setFieldText(row ? m_rs->values()[size_t(i)] : QString());
+        const QString& value = row ? m_rs->values()[size_t(i)] : QString();
+        if (f->fieldText() != value)
+            f->setFieldText(value);
         m_shown[size_t(i)] = f->fieldText(); // what the field holds, after its input limit
     }
 }
