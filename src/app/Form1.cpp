@@ -6,6 +6,7 @@
 #include "cards/CardFields.h"
 #include "cards/CardTable.h"
 #include "cards/Data1.h"
+#include "cards/ListPrinting.h"
 #include "common/AppError.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
@@ -20,6 +21,12 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QRadioButton>
+
+const std::array<SearchChoice, 3> SearchChoices{{
+    {&Form1::OptionEtunimi, "Etunimi"},
+    {&Form1::Option2nimi, "2Nimi"},
+    {&Form1::OptionSukunimi, "Sukunimi"},
+}};
 
 namespace {
 
@@ -385,21 +392,12 @@ void Form1::load()
 void Form1::saveChoices()
 {
     SettingsStore& s = SettingsStore::instance();
-    if (OptionEtunimi->isChecked())
-        s.write(QStringLiteral("Mitä Etsitään"), QStringLiteral("Etunimi"));
-    if (Option2nimi->isChecked())
-        s.write(QStringLiteral("Mitä Etsitään"), QStringLiteral("2Nimi"));
-    if (OptionSukunimi->isChecked())
-        s.write(QStringLiteral("Mitä Etsitään"), QStringLiteral("Sukunimi"));
-    const std::pair<QRadioButton*, const char*> lists[] = {
-        {OptionKaikki, "Kaikki"},         {OptionSyntymäpäivä, "Syntymäpäivä"}, {OptionKotinumero, "Kotinumero"},
-        {OptionTyönumero, "Työnumero"},   {OptionMatkapuhelin, "Matkapuhelin"}, {OptionHakulaite, "Hakulaite"},
-        {OptionFax, "Fax"},               {OptionSähköposti, "Sähköposti"},     {OptionKotiosoite, "Kotiosoite"},
-        {OptionTyöosoite, "Työosoite"},
-    };
-    for (const auto& [option, word] : lists)
-        if (option->isChecked())
-            s.write(QStringLiteral("Lista"), QString::fromUtf8(word));
+    for (const SearchChoice& c : SearchChoices)
+        if ((this->*(c.option))->isChecked())
+            s.write(QStringLiteral("Mitä Etsitään"), QString::fromUtf8(c.word));
+    for (const ListReport& l : ListReports)
+        if ((this->*(l.option))->isChecked())
+            s.write(QStringLiteral("Lista"), QString::fromUtf8(l.title));
 }
 
 // The card on screen goes back to the table. A new card is kept when it has a

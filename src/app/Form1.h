@@ -23,6 +23,16 @@ class QRadioButton;
 class ReportControl;
 class Toolbar;
 
+class Form1;
+
+// The three search-field options with the word the exit saves for each under
+// "Mitä Etsitään" and the start restores.
+struct SearchChoice {
+    QRadioButton* Form1::*option;
+    const char* word;   // UTF-8
+};
+extern const std::array<SearchChoice, 3> SearchChoices;
+
 class Form1 : public QMainWindow {
 public:
     Form1();

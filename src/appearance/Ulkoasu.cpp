@@ -5,6 +5,7 @@
 #include "app/Windows.h"
 #include "appearance/Palette.h"
 #include "cards/Data1.h"
+#include "cards/ListPrinting.h"
 #include "common/AppError.h"
 #include "common/SettingsStore.h"
 #include "dialogs/Form3.h"
@@ -77,20 +78,11 @@ void Form1::ulkoasu2()
     if (setting("Tallenna Valinnat") != QStringLiteral("1"))
         return;
     const QString search = setting("Mitä Etsitään");
-    if (search == QStringLiteral("Etunimi"))
-        choose(OptionEtunimi);
-    if (search == QStringLiteral("2Nimi"))
-        choose(Option2nimi);
-    if (search == QStringLiteral("Sukunimi"))
-        choose(OptionSukunimi);
+    for (const SearchChoice& c : SearchChoices)
+        if (search == QString::fromUtf8(c.word))
+            choose(this->*(c.option));
     const QString list = setting("Lista");
-    const std::pair<const char*, QRadioButton*> lists[] = {
-        {"Kaikki", OptionKaikki},         {"Syntymäpäivä", OptionSyntymäpäivä}, {"Kotinumero", OptionKotinumero},
-        {"Työnumero", OptionTyönumero},   {"Matkapuhelin", OptionMatkapuhelin}, {"Hakulaite", OptionHakulaite},
-        {"Fax", OptionFax},               {"Sähköposti", OptionSähköposti},     {"Kotiosoite", OptionKotiosoite},
-        {"Työosoite", OptionTyöosoite},
-    };
-    for (const auto& [word, option] : lists)
-        if (list == QString::fromUtf8(word))
-            choose(option);
+    for (const ListReport& l : ListReports)
+        if (list == QString::fromUtf8(l.title))
+            choose(this->*(l.option));
 }

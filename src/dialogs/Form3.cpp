@@ -83,6 +83,12 @@ Form3::Form3()
     Image6->onDoubleClick = [this] { Virhe::guarded([this] { valitseOmaKuva(); }); };
 }
 
+QRadioButton* Form3::builtInOption(int n) const
+{
+    QRadioButton* const options[] = {Option1, Option2, Option3, Option4, Option5};
+    return options[n - 1];
+}
+
 ImageBox* Form3::builtIn(int n) const
 {
     ImageBox* const images[] = {Image1, Image2, Image3, Image4, Image5};
@@ -96,13 +102,12 @@ void Form3::load()
         const QString choice = s.read(QStringLiteral("Taustakuva"));
         const QString path = s.read(QStringLiteral("Oman Kuvan Polku"));
         Labelomakuva->setText(path);
-        const std::pair<const char*, QRadioButton*> options[] = {
-            {"1", Option1}, {"2", Option2}, {"3", Option3}, {"4", Option4},
-            {"5", Option5}, {"Ei Mitään", OptionEimitään}, {"Oma Kuva", Optionomakuva},
-        };
-        for (const auto& [text, option] : options)
-            if (choice == QString::fromUtf8(text))
-                option->setChecked(true);
+        if (const int n = BackgroundChoice::builtIn(choice))
+            builtInOption(n)->setChecked(true);
+        if (choice == BackgroundChoice::None)
+            OptionEimitään->setChecked(true);
+        if (choice == BackgroundChoice::Own)
+            Optionomakuva->setChecked(true);
         Image6->setPicture(Picture::load(path));
     } catch (const AppError& e) {
         if (e.number() == ErrorNumber::FileNotFound)
@@ -130,21 +135,18 @@ void Form3::ok()
     SettingsStore& s = SettingsStore::instance();
     Form1& main = Windows::form1();
     const QString path = Labelomakuva->text();
-    QRadioButton* const builtInOptions[] = {Option1, Option2, Option3, Option4, Option5};
-    bool done = false;
-    for (int n = 1; n <= 5 && !done; ++n) {
-        if (builtInOptions[n - 1]->isChecked()) {
-            s.write(QStringLiteral("Taustakuva"), QString::number(n));
-            main.Image1->setPicture(builtIn(n)->picture());
-            done = true;
-        }
-    }
-    if (!done && OptionEimitään->isChecked()) {
+    // The first chosen option decides.
+    int chosen = 0;
+    for (int n = 5; n >= 1; --n)
+        if (builtInOption(n)->isChecked())
+            chosen = n;
+    if (chosen) {
+        s.write(QStringLiteral("Taustakuva"), QString::number(chosen));
+        main.Image1->setPicture(builtIn(chosen)->picture());
+    } else if (OptionEimitään->isChecked()) {
         s.write(QStringLiteral("Taustakuva"), BackgroundChoice::None);
         main.Image1->setPicture(QPixmap());
-        done = true;
-    }
-    if (!done && Optionomakuva->isChecked()) {
+    } else if (Optionomakuva->isChecked()) {
         s.write(QStringLiteral("Taustakuva"), BackgroundChoice::Own);
         s.write(QStringLiteral("Oman Kuvan Polku"), path);
         main.Image1->setPicture(Image6->picture());

@@ -17,6 +17,8 @@ public:
 
     // The built-in picture n (1 to 5).
     ImageBox* builtIn(int n) const;
+    // The option "n." of built-in picture n (1 to 5).
+    QRadioButton* builtInOption(int n) const;
 
     // "&Ok": saves the choice, gives the main window its picture, closes and
     // shows the settings window again.
