@@ -147,3 +147,64 @@ void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+void execSql(const QString& dbPath, const QByteArray& sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(dbPath.toUtf8().constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &error);
+    const QByteArray why = error ? QByteArray(error) : QByteArray();
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, why.constData());
+}
+
+QStringList rawRow(const QString& dbPath, int position)
+{
+    QStringList out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM \"Nimivakka\" ORDER BY rowid LIMIT 1 OFFSET ?1", -1, &s, nullptr);
+    sqlite3_bind_int(s, 1, position);
+    if (s && sqlite3_step(s) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(s); ++i) {
+            switch (sqlite3_column_type(s, i)) {
+            case SQLITE_INTEGER: out << "i:" + QString::number(sqlite3_column_int64(s, i)); break;
+            case SQLITE_FLOAT: out << "r:" + QString::number(sqlite3_column_double(s, i)); break;
+            case SQLITE_BLOB:
+                out << "b:"
+                        + QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i))
+                              .toHex();
+                break;
+            case SQLITE_NULL: out << "n"; break;
+            default:
+                out << "t:"
+                        + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                            sqlite3_column_bytes(s, i));
+            }
+        }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+FileHolder::FileHolder(const QString& dbPath)
+{
+    QCOMPARE(sqlite3_open(dbPath.toUtf8().constData(), &m_db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+void FileHolder::release()
+{
+    if (!m_db)
+        return;
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3;
+
 struct TestCard {
     QString etunimi, sukunimi, toinennimi;
 };
@@ -64,3 +66,24 @@ public:
 QString toolbarBits(const Form1& f);
 // Lets windows unloaded with deleteLater go.
 void flushDeletes();
+
+// Runs SQL on a card file of the test's own making (a table of another shape,
+// odd values); the test fails when SQLite refuses it.
+void execSql(const QString& dbPath, const QByteArray& sql);
+// Every column of the row at this position in row order, in the table's own
+// column order, with its storage class: "t:text", "i:42", "r:9.5", "b:00ff" or "n".
+QStringList rawRow(const QString& dbPath, int position);
+
+// Another program holding the card file: an exclusive lock, so that every read
+// and write of the program waits for it and then fails, until release().
+class FileHolder {
+public:
+    explicit FileHolder(const QString& dbPath);
+    ~FileHolder() { release(); }
+    FileHolder(const FileHolder&) = delete;
+    FileHolder& operator=(const FileHolder&) = delete;
+    void release();
+
+private:
+    sqlite3* m_db = nullptr;
+};

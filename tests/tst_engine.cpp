@@ -4,6 +4,7 @@
 #include "common/AppError.h"
 #include "testsupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -263,6 +264,127 @@ private slots:
         QCOMPARE(rows[1][CardTable::Sukunimi], QString("Aho"));
     }
 
+    // Two running copies edit the same card: each store writes only the
+    // fields changed on it, so edits of different fields both stay and, of
+    // one field, the later store wins.
+    void twoCopiesEditingOneCardKeepBothEdits()
+    {
+        TestFolder f;
+        f.makeDatabase({card("Anna", "Aho"), card("Bert", "Berg")});
+        auto db1 = Database::open(f.file("Nimivakka.mdb"));
+        auto db2 = Database::open(f.file("Nimivakka.mdb"));
+        auto rs1 = db1->openTable("Nimivakka");
+        auto rs2 = db2->openTable("Nimivakka");
+        rs1->MoveFirst();
+        rs2->MoveFirst(); // both read the card before either stores
+        rs1->Edit();
+        rs1->setValue(CardTable::Kotinumero, "09 111");
+        rs1->setValue(CardTable::Etunimi, "Annikki");
+        rs1->Update();
+        rs2->Edit();
+        rs2->setValue(CardTable::Fax, "09 222");
+        rs2->setValue(CardTable::Etunimi, "Anni");
+        rs2->Update();
+        const auto row = storedRows(f.file("Nimivakka.mdb"))[0];
+        QCOMPARE(row[CardTable::Kotinumero], QString("09 111"));
+        QCOMPARE(row[CardTable::Fax], QString("09 222"));
+        QCOMPARE(row[CardTable::Etunimi], QString("Anni"));
+        QCOMPARE(row[CardTable::Sukunimi], QString("Aho"));
+    }
+
+    // A card file made elsewhere: column names in capitals (ä and ö too), one
+    // card column missing altogether, and another column of the table's own.
+    void tableOfAnotherShape()
+    {
+        TestFolder f;
+        const QString path = f.file("Nimivakka.mdb");
+        execSql(path, "CREATE TABLE Nimivakka (ETUNIMI, SUKUNIMI, \"SYNTYMÄPÄIVÄ\", kotinumero, \"TYÖNUMERO\", "
+                      "kello1, kello2, matkapuhelin, hakulaite, fax, \"sähköposti\", \"sähköposti2\", "
+                      "kotiosoite, \"työosoite\", muuta);"
+                      "INSERT INTO Nimivakka (ETUNIMI, SUKUNIMI, \"SYNTYMÄPÄIVÄ\", \"TYÖNUMERO\", muuta) "
+                      "VALUES ('Anna', 'Aho', '1.2.1970', '09 1', 'x'), ('Bert', 'Berg', NULL, NULL, 'y');");
+        auto db = Database::open(path);
+        auto rs = db->openTable("Nimivakka");
+        QVERIFY(!rs->hasColumn(CardTable::Toinennnimi));
+        QVERIFY(rs->hasColumn(CardTable::Syntymäpäivä));
+        rs->MoveFirst();
+        QCOMPARE(rs->values()[CardTable::Syntymäpäivä], QString("1.2.1970"));
+        QCOMPARE(rs->values()[CardTable::Työnumero], QString("09 1"));
+        // The missing column shows empty, never its own name.
+        QCOMPARE(rs->values()[CardTable::Toinennnimi], QString());
+        // A criterion on it is an unknown field, and matches nothing.
+        for (const QString& value : {QString("toinennnimi"), QString("Anna")}) {
+            try {
+                rs->FindFirst(makeCriterion("toinennnimi", value));
+                QFAIL("searched a column the table lacks");
+            } catch (const AppError& e) {
+                QCOMPARE(e.number(), ErrorNumber::UnknownField);
+            }
+        }
+        QCOMPARE(rs->values()[CardTable::Sukunimi], QString("Aho"));
+        // Stores go on: the missing column is never written.
+        rs->Edit();
+        rs->setValue(CardTable::Fax, "09 222");
+        rs->setValue(CardTable::Toinennnimi, "Maria");
+        rs->Update();
+        rs->AddNew();
+        rs->setValue(CardTable::Sukunimi, "Cedercreutz");
+        rs->setValue(CardTable::Toinennnimi, "Maria");
+        rs->Update();
+        QCOMPARE(rs->RecordCount(), 3L);
+        QCOMPARE(rawRow(path, 0),
+                 (QStringList{"t:Anna", "t:Aho", "t:1.2.1970", "n", "t:09 1", "n", "n", "n", "n", "t:09 222", "n",
+                              "n", "n", "n", "t:x"}));
+        QCOMPARE(rawRow(path, 2)[1], QString("t:Cedercreutz"));
+        rs->MoveLast();
+        QCOMPARE(rs->values()[CardTable::Toinennnimi], QString());
+    }
+
+    void unusableFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not a database") << "junk" << ErrorNumber::DatabaseDamaged << "ei ole korttitiedosto";
+        QTest::newRow("a folder") << "folder" << ErrorNumber::CannotOpenFile << "kansio";
+        QTest::newRow("no card table") << "no table" << ErrorNumber::TableNotFound << "Nimivakka";
+        QTest::newRow("held by another program") << "held" << ErrorNumber::Locked << "lukitsema";
+    }
+
+    // Each file that exists but cannot be used fails with its own number and
+    // a Finnish reason; nothing of SQLite's own English reaches the message.
+    void unusableFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, number);
+        QFETCH(QString, reason);
+        TestFolder f;
+        const QString path = f.file("Nimivakka.mdb");
+        std::unique_ptr<FileHolder> holder;
+        if (kind == "junk") {
+            QFile junk(path);
+            QVERIFY(junk.open(QIODevice::WriteOnly));
+            junk.write(QByteArray(4096, 'x'));
+        } else if (kind == "folder") {
+            QVERIFY(QDir(f.path()).mkdir("Nimivakka.mdb"));
+        } else if (kind == "no table") {
+            execSql(path, "CREATE TABLE Muuta (a)");
+        } else {
+            f.makeDatabase({card("A", "Aho")});
+            holder = std::make_unique<FileHolder>(path);
+        }
+        try {
+            auto db = Database::open(path);
+            db->openTable("Nimivakka");
+            QFAIL("opened an unusable file");
+        } catch (const AppError& e) {
+            QCOMPARE(e.number(), number);
+            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+            for (int rc : {SQLITE_BUSY, SQLITE_NOTADB, SQLITE_CANTOPEN, SQLITE_ERROR})
+                QVERIFY2(!e.message().contains(QString::fromUtf8(sqlite3_errstr(rc))), qPrintable(e.message()));
+        }
+    }
+
     void lockedFileFailsWithNumberAndKeepsTheRowInProgress()
     {
         TestFolder f;
@@ -281,6 +403,7 @@ private slots:
             QFAIL("stored into a locked file");
         } catch (const AppError& e) {
             QCOMPARE(e.number(), ErrorNumber::Locked);
+            QVERIFY2(!e.message().contains("database is locked"), qPrintable(e.message()));
         }
         QVERIFY(rs->isNew());
         QCOMPARE(sukunimi(*rs), QString("Berg"));

@@ -43,25 +43,36 @@ int numberFor(int rc)
     }
 }
 
-QString messageFor(int number)
+// Why an engine call failed, in the user's words. SQLite's own texts are
+// English and never reach a message.
+QString reasonFor(int rc)
 {
-    switch (number) {
-    case ReadOnly: return QStringLiteral("Tietokantaan ei voi kirjoittaa: tiedosto on vain luku -tilassa.");
-    case DiskFull: return QStringLiteral("Levy on täynnä: korttia ei voitu tallentaa.");
-    case Locked: return QStringLiteral("Tietokanta on toisen käyttäjän lukitsema.");
-    case DatabaseDamaged: return QStringLiteral("Tiedosto ei ole tietokanta tai se on vioittunut.");
-    case CannotOpenFile: return QStringLiteral("Tietokantaa ei voi avata.");
-    default: return QStringLiteral("Tietokantavirhe.");
+    switch (rc & 0xFF) {
+    case SQLITE_READONLY: return QStringLiteral("Korttitiedostoon ei voi kirjoittaa: se on vain luku -tilassa.");
+    case SQLITE_FULL: return QStringLiteral("Levy on täynnä.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return QStringLiteral("Korttitiedosto on toisen ohjelman lukitsema.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return QStringLiteral("Tiedosto ei ole korttitiedosto tai se on vioittunut.");
+    case SQLITE_CANTOPEN: return QStringLiteral("Tiedostoa ei voi avata.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return QStringLiteral("Korttitiedoston käyttöön ei ole oikeutta.");
+    case SQLITE_IOERR: return QStringLiteral("Korttitiedoston lukeminen tai kirjoittaminen epäonnistui.");
+    case SQLITE_NOMEM: return QStringLiteral("Muisti loppui.");
+    case SQLITE_TOOBIG: return QStringLiteral("Kortin tieto on liian suuri.");
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH: return QStringLiteral("Korttitaulu ei hyväksynyt kortin tietoja.");
+    case SQLITE_NOLFS: return QStringLiteral("Korttitiedosto on liian suuri tälle järjestelmälle.");
+    case SQLITE_PROTOCOL: return QStringLiteral("Korttitiedostoa ei voitu lukita.");
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA: return QStringLiteral("Korttitaulun rakenne ei ole odotettu tai se muuttui kesken käytön.");
+    default: return QStringLiteral("Tietokantavirhe %1.").arg(rc & 0xFF);
     }
 }
 
-[[noreturn]] void fail(sqlite3* db, int rc)
+[[noreturn]] void fail(int rc)
 {
-    const int n = numberFor(rc);
-    QString msg = messageFor(n);
-    if (db)
-        msg += QStringLiteral(" (") + QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char(')');
-    throw AppError(n, msg);
+    throw AppError(numberFor(rc), reasonFor(rc));
 }
 
 int collate(void*, int na, const void* a, int nb, const void* b)
@@ -69,23 +80,17 @@ int collate(void*, int na, const void* a, int nb, const void* b)
     return compareNoCase(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
 }
 
+// An identifier in double quotes. Every connection has SQLite's fallback of
+// reading an unknown one as a string turned off, so it can only ever name.
 QByteArray quoted(const QString& name)
 {
     return '"' + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")).toUtf8() + '"';
 }
 
-QByteArray columnList()
-{
-    QByteArray out;
-    for (int i = 0; i < CardTable::ColumnCount; ++i) {
-        if (i)
-            out += ", ";
-        out += quoted(CardTable::columnName(i));
-    }
-    return out;
-}
+enum Which { SelFirst, SelLast, SelNext, SelPrev, SelCount, SqlDelete };
 
-enum Which { SelFirst, SelLast, SelNext, SelPrev, SelCount, SqlInsert, SqlUpdate, SqlDelete };
+// At most this many store statements are kept prepared, one per set of columns.
+constexpr size_t MaxWriteStatements = 64;
 
 class Statement {
 public:
@@ -189,26 +194,27 @@ QString makeCriterion(const QString& column, const QString& value)
 std::unique_ptr<Database> Database::open(const QString& fileName)
 {
     const QString path = FileLookup::resolve(fileName);
-    if (!QFileInfo(path).isFile())
+    const QFileInfo info(path);
+    if (!info.exists())
         throw AppError(DatabaseNotFound, QStringLiteral("Tiedostoa '%1' ei löydy.").arg(fileName));
+    if (info.isDir())
+        throw AppError(CannotOpenFile, QStringLiteral("Sen nimellä on kansio eikä tiedosto."));
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(QFileInfo(path).absoluteFilePath().toUtf8().constData(), &db,
-                                   SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(info.absoluteFilePath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        const AppError e(numberFor(rc), messageFor(numberFor(rc)));
         sqlite3_close(db);
-        throw e;
+        fail(rc);
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000); // another running copy may hold the file for a moment
+    sqlite3_busy_timeout(db, LockWaitMs); // another running copy may hold the file for a moment
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_create_collation(db, "NVCASE", SQLITE_UTF8, nullptr, collate);
     // Make sure it is a database at all before anyone relies on it.
     const int check = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (check != SQLITE_OK) {
-        const int number = numberFor(check);
-        const QString msg = messageFor(number);
         sqlite3_close(db);
-        throw AppError(number, msg);
+        fail(check);
     }
     return std::unique_ptr<Database>(new Database(db, path));
 }
@@ -224,7 +230,7 @@ std::unique_ptr<Recordset> Database::openTable(const QString& tableName)
     int rc = sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NVCASE",
                                 -1, &s, nullptr);
     if (rc != SQLITE_OK)
-        fail(m_db, rc);
+        fail(rc);
     const QByteArray name = tableName.toUtf8();
     sqlite3_bind_text(s, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
     rc = sqlite3_step(s);
@@ -233,17 +239,48 @@ std::unique_ptr<Recordset> Database::openTable(const QString& tableName)
         stored = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        fail(m_db, rc);
+        fail(rc);
     if (stored.isEmpty())
-        throw AppError(TableNotFound, QStringLiteral("Taulua '%1' ei löydy.").arg(tableName));
-    std::unique_ptr<Recordset> r(new Recordset(m_db, stored));
-    r->stmt(SelFirst); // a table without the card columns fails here, not at the first move
+        throw AppError(TableNotFound, QStringLiteral("Tiedostossa ei ole korttitaulua '%1'.").arg(tableName));
+
+    // The table's own columns, matched to the card columns in any letter case
+    // (SQLite itself folds ASCII letters only, not ä or ö).
+    std::array<QString, CardTable::ColumnCount> columns;
+    const QByteArray info = "PRAGMA table_info(" + quoted(stored) + ")";
+    rc = sqlite3_prepare_v2(m_db, info.constData(), int(info.size()), &s, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    bool any = false;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const QString column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        const int c = CardTable::columnIndex(column);
+        if (c >= 0 && columns[size_t(c)].isEmpty()) {
+            columns[size_t(c)] = column;
+            any = true;
+        }
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    if (!any)
+        throw AppError(TableNotFound, QStringLiteral("Taulussa '%1' ei ole kortin tietoja.").arg(stored));
+    std::unique_ptr<Recordset> r(new Recordset(m_db, stored, columns));
+    r->stmt(SelFirst); // a table that cannot be read fails here, not at the first move
     return r;
 }
 
 // ---------------------------------------------------------------- Recordset
 
-Recordset::Recordset(sqlite3* db, QString table) : m_db(db), m_table(std::move(table)) {}
+Recordset::Recordset(sqlite3* db, QString table, const std::array<QString, CardTable::ColumnCount>& columns)
+    : m_db(db), m_table(std::move(table))
+{
+    for (int c = 0; c < CardTable::ColumnCount; ++c) {
+        if (columns[size_t(c)].isEmpty())
+            continue;
+        m_columns[size_t(c)] = quoted(columns[size_t(c)]);
+        m_present |= 1u << c;
+    }
+}
 
 Recordset::~Recordset()
 {
@@ -260,9 +297,13 @@ void Recordset::Close()
         sqlite3_finalize(s);
         s = nullptr;
     }
+    for (auto& [columns, s] : m_writes)
+        sqlite3_finalize(s);
+    m_writes.clear();
     m_closed = true;
     m_state = State::None;
-    m_editing = m_dirty = false;
+    m_editing = false;
+    m_changed = 0;
 }
 
 void Recordset::requireOpen() const
@@ -271,14 +312,22 @@ void Recordset::requireOpen() const
         throw AppError(ObjectNotSet, QStringLiteral("Korttitaulu on suljettu."));
 }
 
+// rowid and the fifteen card columns, NULL in place of a column the table lacks.
+QByteArray Recordset::selectList() const
+{
+    QByteArray out = "rowid";
+    for (const QByteArray& c : m_columns)
+        out += ", " + (c.isEmpty() ? QByteArray("NULL") : c);
+    return out;
+}
+
 sqlite3_stmt* Recordset::stmt(int which)
 {
     requireOpen();
     if (m_stmts[which])
         return m_stmts[which];
     const QByteArray t = quoted(m_table);
-    const QByteArray cols = columnList();
-    const QByteArray sel = "SELECT rowid, " + cols + " FROM " + t;
+    const QByteArray sel = "SELECT " + selectList() + " FROM " + t;
     QByteArray sql;
     switch (which) {
     case SelFirst: sql = sel + " ORDER BY rowid LIMIT 1"; break;
@@ -286,26 +335,12 @@ sqlite3_stmt* Recordset::stmt(int which)
     case SelNext: sql = sel + " WHERE rowid > ?1 ORDER BY rowid LIMIT 1"; break;
     case SelPrev: sql = sel + " WHERE rowid < ?1 ORDER BY rowid DESC LIMIT 1"; break;
     case SelCount: sql = "SELECT count(*) FROM " + t; break;
-    case SqlInsert: {
-        QByteArray params;
-        for (int i = 1; i <= CardTable::ColumnCount; ++i)
-            params += (i > 1 ? ", ?" : "?") + QByteArray::number(i);
-        sql = "INSERT INTO " + t + " (" + cols + ") VALUES (" + params + ")";
-        break;
-    }
-    case SqlUpdate: {
-        QByteArray set;
-        for (int i = 0; i < CardTable::ColumnCount; ++i)
-            set += (i ? ", " : "") + quoted(CardTable::columnName(i)) + " = ?" + QByteArray::number(i + 1);
-        sql = "UPDATE " + t + " SET " + set + " WHERE rowid = ?16";
-        break;
-    }
     case SqlDelete: sql = "DELETE FROM " + t + " WHERE rowid = ?1"; break;
     }
     const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                       &m_stmts[which], nullptr);
     if (rc != SQLITE_OK)
-        fail(m_db, rc);
+        fail(rc);
     return m_stmts[which];
 }
 
@@ -314,13 +349,48 @@ sqlite3_stmt* Recordset::findStmt(int column)
     requireOpen();
     if (m_find[column])
         return m_find[column];
-    const QByteArray sql = "SELECT rowid, " + columnList() + " FROM " + quoted(m_table) + " WHERE rowid > ?1 AND "
-        + quoted(CardTable::columnName(column)) + " = ?2 COLLATE NVCASE ORDER BY rowid LIMIT 1";
+    const QByteArray sql = "SELECT " + selectList() + " FROM " + quoted(m_table) + " WHERE rowid > ?1 AND "
+        + m_columns[size_t(column)] + " = ?2 COLLATE NVCASE ORDER BY rowid LIMIT 1";
     const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                       &m_find[column], nullptr);
     if (rc != SQLITE_OK)
-        fail(m_db, rc);
+        fail(rc);
     return m_find[column];
+}
+
+// The store of these columns (bit c: card column c), in column order as the
+// parameters ?1, ?2 ...; an update takes the rowid as the last parameter.
+sqlite3_stmt* Recordset::writeStmt(bool insert, quint32 columns)
+{
+    requireOpen();
+    const quint32 key = columns | (insert ? 1u << 31 : 0u);
+    if (const auto it = m_writes.find(key); it != m_writes.end())
+        return it->second;
+    if (m_writes.size() >= MaxWriteStatements) {
+        for (auto& [k, s] : m_writes)
+            sqlite3_finalize(s);
+        m_writes.clear();
+    }
+    QByteArray names, values, set;
+    int n = 0;
+    for (int c = 0; c < CardTable::ColumnCount; ++c) {
+        if (!((columns >> c) & 1u))
+            continue;
+        const QByteArray param = "?" + QByteArray::number(++n);
+        names += (n > 1 ? ", " : "") + m_columns[size_t(c)];
+        values += (n > 1 ? ", " : "") + param;
+        set += (n > 1 ? ", " : "") + m_columns[size_t(c)] + " = " + param;
+    }
+    const QByteArray t = quoted(m_table);
+    const QByteArray sql = insert ? (n ? "INSERT INTO " + t + " (" + names + ") VALUES (" + values + ")"
+                                       : "INSERT INTO " + t + " DEFAULT VALUES")
+                                  : "UPDATE " + t + " SET " + set + " WHERE rowid = ?" + QByteArray::number(n + 1);
+    sqlite3_stmt* s = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    m_writes.emplace(key, s);
+    return s;
 }
 
 // Steps a row query; on a row, makes it current.
@@ -331,14 +401,15 @@ bool Recordset::fetch(sqlite3_stmt* s)
     if (rc == SQLITE_DONE)
         return false;
     if (rc != SQLITE_ROW)
-        fail(m_db, rc);
+        fail(rc);
     m_pos = sqlite3_column_int64(s, 0);
     for (int i = 0; i < CardTable::ColumnCount; ++i) {
         const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(s, i + 1));
         m_values[size_t(i)] = text ? QString::fromUtf16(text, sqlite3_column_bytes16(s, i + 1) / 2) : QString();
     }
     m_state = State::Row;
-    m_editing = m_dirty = false;
+    m_editing = false;
+    m_changed = 0;
     return true;
 }
 
@@ -349,7 +420,8 @@ void Recordset::leaveNew()
         m_state = m_stateBeforeNew;
         m_pos = m_posBeforeNew;
     }
-    m_editing = m_dirty = false;
+    m_editing = false;
+    m_changed = 0;
 }
 
 long Recordset::RecordCount()
@@ -358,21 +430,22 @@ long Recordset::RecordCount()
     const Statement guard(s);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_ROW)
-        fail(m_db, rc);
+        fail(rc);
     return long(sqlite3_column_int64(s, 0));
 }
 
 void Recordset::AddNew()
 {
     requireOpen();
-    if (m_state == State::New && m_dirty)
+    if (m_state == State::New && m_changed)
         Update();
     if (m_state != State::New) {
         m_stateBeforeNew = m_state;
         m_posBeforeNew = m_pos;
     }
     m_state = State::New;
-    m_editing = m_dirty = false;
+    m_editing = false;
+    m_changed = 0;
     m_values = {};
 }
 
@@ -386,9 +459,10 @@ void Recordset::Delete()
     sqlite3_bind_int64(s, 1, m_pos);
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE)
-        fail(m_db, rc);
+        fail(rc);
     m_state = State::Deleted;
-    m_editing = m_dirty = false;
+    m_editing = false;
+    m_changed = 0;
     m_values = {};
 }
 
@@ -434,9 +508,17 @@ bool Recordset::MovePrevious()
     return fetch(s);
 }
 
-void Recordset::find(const QString& criterion, qint64 after)
+Criterion Recordset::checkCriterion(const QString& criterion) const
 {
     const Criterion c = parseCriterion(criterion);
+    if (!hasColumn(c.column))
+        throw AppError(UnknownField, QStringLiteral("Tuntematon kenttä: %1").arg(CardTable::columnName(c.column)));
+    return c;
+}
+
+void Recordset::find(const QString& criterion, qint64 after)
+{
+    const Criterion c = checkCriterion(criterion);
     sqlite3_stmt* s = findStmt(c.column);
     const QByteArray value = c.text.toUtf8();
     sqlite3_bind_int64(s, 1, after);
@@ -473,10 +555,39 @@ void Recordset::setValue(int column, const QString& value)
     requireOpen();
     if (m_state != State::New && !m_editing)
         throw AppError(UpdateWithoutEdit, QStringLiteral("Korttia ei ole avattu muokattavaksi."));
+    if (!hasColumn(column))
+        return; // the table has no place for it
     if (m_values[size_t(column)] != value) {
         m_values[size_t(column)] = value;
-        m_dirty = true;
+        m_changed |= 1u << column;
     }
+}
+
+// One statement, committed as it runs. Empty fields are stored as no value.
+void Recordset::store(bool insert, quint32 columns)
+{
+    sqlite3_stmt* s = writeStmt(insert, columns);
+    const Statement guard(s);
+    std::array<QByteArray, CardTable::ColumnCount> utf8;
+    int n = 0;
+    for (int c = 0; c < CardTable::ColumnCount; ++c) {
+        if (!((columns >> c) & 1u))
+            continue;
+        const QString& v = m_values[size_t(c)];
+        ++n;
+        if (v.isEmpty()) {
+            sqlite3_bind_null(s, n);
+        } else {
+            utf8[size_t(c)] = v.toUtf8();
+            sqlite3_bind_text(s, n, utf8[size_t(c)].constData(), int(utf8[size_t(c)].size()), SQLITE_STATIC);
+        }
+    }
+    if (!insert)
+        sqlite3_bind_int64(s, n + 1, m_pos);
+    const int rc = sqlite3_step(s);
+    sqlite3_clear_bindings(s);
+    if (rc != SQLITE_DONE)
+        fail(rc); // the row in progress and its values stay as they were
 }
 
 void Recordset::Update()
@@ -484,37 +595,25 @@ void Recordset::Update()
     requireOpen();
     if (m_state != State::New && !m_editing)
         throw AppError(UpdateWithoutEdit, QStringLiteral("Korttia ei ole avattu muokattavaksi."));
-    const bool adding = m_state == State::New;
-    sqlite3_stmt* s = stmt(adding ? SqlInsert : SqlUpdate);
-    const Statement guard(s);
-    // Empty fields are stored as no value.
-    std::array<QByteArray, CardTable::ColumnCount> utf8;
-    for (int i = 0; i < CardTable::ColumnCount; ++i) {
-        const QString& v = m_values[size_t(i)];
-        if (v.isEmpty()) {
-            sqlite3_bind_null(s, i + 1);
-        } else {
-            utf8[size_t(i)] = v.toUtf8();
-            sqlite3_bind_text(s, i + 1, utf8[size_t(i)].constData(), int(utf8[size_t(i)].size()), SQLITE_STATIC);
-        }
-    }
-    if (!adding)
-        sqlite3_bind_int64(s, 16, m_pos);
-    const int rc = sqlite3_step(s);
-    sqlite3_clear_bindings(s);
-    if (rc != SQLITE_DONE)
-        fail(m_db, rc); // the row in progress and its values stay as they were
-    if (adding) {
+    if (m_state == State::New) {
+        store(true, m_changed);
         m_pos = sqlite3_last_insert_rowid(m_db);
         m_state = State::Row;
-    } else if (sqlite3_changes(m_db) == 0) {
-        // Another copy of the program deleted the card meanwhile: store it anew.
-        m_state = State::New;
-        m_editing = false;
-        Update();
-        return;
+    } else if (m_changed) {
+        store(false, m_changed);
+        if (sqlite3_changes(m_db) == 0) {
+            // Another copy of the program deleted the card meanwhile: store
+            // it anew with everything known of it.
+            quint32 known = 0;
+            for (int c = 0; c < CardTable::ColumnCount; ++c)
+                if (!m_values[size_t(c)].isEmpty())
+                    known |= 1u << c;
+            store(true, known & m_present);
+            m_pos = sqlite3_last_insert_rowid(m_db);
+        }
     }
-    m_editing = m_dirty = false;
+    m_editing = false;
+    m_changed = 0;
 }
 
 } // namespace Cards

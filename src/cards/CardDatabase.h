@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -31,16 +32,23 @@ Criterion parseCriterion(const QString& criterion);
 // The criterion text for a column and a value, quotes doubled.
 QString makeCriterion(const QString& column, const QString& value);
 
+// How long a statement waits for another program to let the file go before
+// it fails with 3218: long enough for another running copy's store, short
+// enough that no window waits noticeably.
+inline constexpr int LockWaitMs = 1000;
+
 class Database {
 public:
     // Opens an existing file; the file is never created. Throws AppError:
-    // 3024 file not found, 3051 cannot open, 3049 not a database.
+    // 3024 file not found, 3051 cannot open (a folder, no right to it),
+    // 3049 not a database or damaged, 3218 held by another program.
     static std::unique_ptr<Database> open(const QString& fileName);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Throws AppError 3078 when there is no such table.
+    // Throws AppError 3078 when there is no such table or it holds none of
+    // the card columns. The table may lack some of them (see Recordset).
     std::unique_ptr<Recordset> openTable(const QString& tableName);
 
     sqlite3* handle() const { return m_db; }
@@ -52,6 +60,10 @@ private:
     QString m_fileName;
 };
 
+// The card table's record set. The table's own columns are read when it
+// opens: a card column the table lacks reads as empty, is never written, and
+// a criterion on it fails with 3070. A store writes only the columns set
+// since Edit or AddNew, so whatever else the row holds stays as it is.
 class Recordset {
 public:
     ~Recordset();
@@ -73,10 +85,14 @@ public:
     void Update();
     void Close();
 
+    bool hasColumn(int column) const { return (m_present >> column) & 1u; }
+    // The criterion parsed and checked against this table; throws 3077 or 3070.
+    Criterion checkCriterion(const QString& criterion) const;
+
     bool isNew() const { return m_state == State::New; }
     bool hasCurrent() const { return m_state == State::Row; }
     bool isEditing() const { return m_editing; }
-    bool isDirty() const { return m_dirty; }
+    bool isDirty() const { return m_changed != 0; }
     qint64 currentId() const { return m_pos; }
     const CardTable::Values& values() const { return m_values; }
     void setValue(int column, const QString& value);
@@ -84,9 +100,12 @@ public:
 private:
     friend class Database;
     enum class State { None, Row, Deleted, New };
-    Recordset(sqlite3* db, QString table);
+    Recordset(sqlite3* db, QString table, const std::array<QString, CardTable::ColumnCount>& columns);
     sqlite3_stmt* stmt(int which);
     sqlite3_stmt* findStmt(int column);
+    sqlite3_stmt* writeStmt(bool insert, quint32 columns);
+    QByteArray selectList() const;
+    void store(bool insert, quint32 columns);
     bool fetch(sqlite3_stmt* s);
     void leaveNew();
     void requireOpen() const;
@@ -94,17 +113,20 @@ private:
 
     sqlite3* m_db;
     QString m_table;
+    std::array<QByteArray, CardTable::ColumnCount> m_columns; // quoted, as the table names them
+    quint32 m_present = 0;      // bit c: the table has card column c
+    quint32 m_changed = 0;      // bit c: column c set since Edit or AddNew
     bool m_closed = false;
     State m_state = State::None;
     qint64 m_pos = 0;            // rowid of the current (or deleted) row
     qint64 m_posBeforeNew = 0;
     State m_stateBeforeNew = State::None;
     bool m_editing = false;
-    bool m_dirty = false;
     bool m_noMatch = false;
     CardTable::Values m_values;
     sqlite3_stmt* m_stmts[10] = {};
     sqlite3_stmt* m_find[CardTable::ColumnCount] = {};
+    std::unordered_map<quint32, sqlite3_stmt*> m_writes; // by insert bit and columns
 };
 
 } // namespace Cards
