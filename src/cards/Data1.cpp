@@ -2,8 +2,11 @@
 
 #include "cards/CardFields.h"
 #include "common/AppError.h"
+#include "platform/FileLookup.h"
 #include "platform/ModalCalls.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -39,10 +42,10 @@ Data1::Data1(QWidget* parent) : QFrame(parent)
     row->addWidget(m_buttons[2]);
     row->addWidget(m_buttons[3]);
 
-    connect(m_buttons[0], &QToolButton::clicked, this, [this] { navigate(&Data1::MoveFirst); });
-    connect(m_buttons[1], &QToolButton::clicked, this, [this] { navigate(&Data1::MovePrevious); });
-    connect(m_buttons[2], &QToolButton::clicked, this, [this] { navigate(&Data1::MoveNext); });
-    connect(m_buttons[3], &QToolButton::clicked, this, [this] { navigate(&Data1::MoveLast); });
+    connect(m_buttons[0], &QToolButton::clicked, this, [this] { navigate(Move::First); });
+    connect(m_buttons[1], &QToolButton::clicked, this, [this] { navigate(Move::Previous); });
+    connect(m_buttons[2], &QToolButton::clicked, this, [this] { navigate(Move::Next); });
+    connect(m_buttons[3], &QToolButton::clicked, this, [this] { navigate(Move::Last); });
 }
 
 Data1::~Data1() = default;
@@ -57,6 +60,7 @@ void Data1::open()
     m_rs.reset();
     m_db.reset();
     m_openError.clear();
+    m_openErrorNumber = 0;
     try {
         m_db = Cards::Database::open(DatabaseName);
         m_rs = m_db->openTable(RecordSource);
@@ -65,8 +69,31 @@ void Data1::open()
         m_rs.reset();
         m_db.reset();
         m_openError = e.message();
+        m_openErrorNumber = e.number();
     }
+    for (int i = 0; i < CardTable::ColumnCount; ++i)
+        if (BoundField* f = m_fields[size_t(i)])
+            f->setFieldReadOnly(m_rs && !m_rs->hasColumn(i));
     show();
+}
+
+bool Data1::reopen()
+{
+    if (!m_rs && !m_closed)
+        open();
+    return isOpen();
+}
+
+QString Data1::openFailureMessage() const
+{
+    const QString file = QDir::toNativeSeparators(QFileInfo(FileLookup::resolve(DatabaseName)).absoluteFilePath());
+    if (m_openErrorNumber == ErrorNumber::DatabaseNotFound)
+        return QStringLiteral("Korttitiedostoa %1 ei löydy.").arg(file);
+    QString text = QStringLiteral("Korttitiedostoa %1 ei voitu avata.\n%2").arg(file, m_openError);
+    if (m_openErrorNumber == ErrorNumber::Locked)
+        text += QStringLiteral("\nKortit avautuvat, kun tiedosto on vapautunut ja selaat kortteja tai teet "
+                               "uuden kortin.");
+    return text;
 }
 
 Cards::Recordset& Data1::rs()
@@ -85,8 +112,11 @@ bool Data1::typedChanges() const
     return false;
 }
 
-// Stores what was typed into the current row. On failure the row stays current
-// and the fields keep the typed text.
+// Stores what was typed into the current row: the fields whose text the user
+// changed, and nothing else, so every other value of the row stays exactly as
+// stored (however long, whatever its type) and another running copy's edits
+// of other fields stay too. On failure the row stays current and the fields
+// keep the typed text.
 void Data1::storeTyped()
 {
     Cards::Recordset& r = rs();
@@ -94,12 +124,16 @@ void Data1::storeTyped()
         return;
     if (!r.isNew())
         r.Edit();
-    for (int i = 0; i < CardTable::ColumnCount; ++i)
-        if (m_fields[size_t(i)])
-            r.setValue(i, m_fields[size_t(i)]->fieldText());
+    std::array<bool, CardTable::ColumnCount> typed{};
+    for (int i = 0; i < CardTable::ColumnCount; ++i) {
+        BoundField* f = m_fields[size_t(i)];
+        typed[size_t(i)] = f && f->fieldText() != m_shown[size_t(i)];
+        if (typed[size_t(i)])
+            r.setValue(i, f->fieldText());
+    }
     r.Update();
     for (int i = 0; i < CardTable::ColumnCount; ++i)
-        if (m_fields[size_t(i)])
+        if (typed[size_t(i)])
             m_shown[size_t(i)] = m_fields[size_t(i)]->fieldText();
 }
 
@@ -117,14 +151,51 @@ void Data1::show()
     }
 }
 
-void Data1::navigate(void (Data1::*move)())
+void Data1::move(Move m)
 {
+    Cards::Recordset& r = rs();
+    switch (m) {
+    case Move::First: r.MoveFirst(); break;
+    case Move::Previous: r.MovePrevious(); break;
+    case Move::Next: r.MoveNext(); break;
+    case Move::Last: r.MoveLast(); break;
+    }
+    show();
+}
+
+// The user's navigator. Each failure is told as what it is: the table not
+// open, the typed text not stored (it stays in the fields), or the card asked
+// for not read (what was typed has been stored, or nothing was typed).
+void Data1::navigate(Move m)
+{
+    const QString title = QStringLiteral("Nimivakka");
+    if (!m_rs) {
+        if (reopen()) {
+            if (onReopened)
+                onReopened();
+        } else {
+            modal().msgBox(openFailureMessage(), 16, title);
+        }
+        return;
+    }
+    const bool typed = (m_rs->hasCurrent() || m_rs->isNew()) && typedChanges();
     try {
-        (this->*move)();
+        storeTyped();
     } catch (const AppError& e) {
         modal().msgBox(QStringLiteral("Korttia ei voitu tallentaa:\n%1\n\nKirjoittamasi tiedot ovat yhä kentissä.")
                            .arg(e.message()),
-                       16, QStringLiteral("Nimivakka"));
+                       16, title);
+        return;
+    }
+    try {
+        move(m);
+    } catch (const AppError& e) {
+        modal().msgBox(typed ? QStringLiteral("Kortti tallennettiin, mutta seuraavaksi valittua korttia ei voitu "
+                                              "lukea:\n%1")
+                                   .arg(e.message())
+                             : QStringLiteral("Korttia ei voitu lukea:\n%1\n\nNäkyvissä on yhä sama kortti.")
+                                   .arg(e.message()),
+                       16, title);
     }
 }
 
@@ -144,40 +215,32 @@ void Data1::Delete()
 
 void Data1::MoveFirst()
 {
-    Cards::Recordset& r = rs();
     storeTyped();
-    r.MoveFirst();
-    show();
+    move(Move::First);
 }
 
 void Data1::MoveLast()
 {
-    Cards::Recordset& r = rs();
     storeTyped();
-    r.MoveLast();
-    show();
+    move(Move::Last);
 }
 
 void Data1::MoveNext()
 {
-    Cards::Recordset& r = rs();
     storeTyped();
-    r.MoveNext();
-    show();
+    move(Move::Next);
 }
 
 void Data1::MovePrevious()
 {
-    Cards::Recordset& r = rs();
     storeTyped();
-    r.MovePrevious();
-    show();
+    move(Move::Previous);
 }
 
 void Data1::FindFirst(const QString& criterion)
 {
     Cards::Recordset& r = rs();
-    Cards::parseCriterion(criterion); // a bad criterion fails before anything is stored
+    r.checkCriterion(criterion); // a bad criterion fails before anything is stored
     storeTyped();
     r.FindFirst(criterion);
     show();
@@ -186,7 +249,7 @@ void Data1::FindFirst(const QString& criterion)
 void Data1::FindNext(const QString& criterion)
 {
     Cards::Recordset& r = rs();
-    Cards::parseCriterion(criterion);
+    r.checkCriterion(criterion);
     storeTyped();
     r.FindNext(criterion);
     show();
@@ -211,6 +274,7 @@ void Data1::Update()
 
 void Data1::Close()
 {
+    m_closed = true;
     if (m_rs)
         m_rs->Close();
     m_rs.reset();

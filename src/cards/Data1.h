@@ -10,6 +10,7 @@
 #include <QFrame>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class BoundField;
@@ -29,9 +30,19 @@ public:
 
     // Opens the table and shows its first row. A file that cannot be opened
     // leaves the control without a record set (see openError()); no message.
+    // A field whose column the table lacks is made read-only.
     void open();
     bool isOpen() const { return m_rs != nullptr; }
     const QString& openError() const { return m_openError; }
+    int openErrorNumber() const { return m_openErrorNumber; }
+    // "Korttitiedostoa ... ei voitu avata." and why, for a stop box.
+    QString openFailureMessage() const;
+    // Tries the file again when the table is not open (a file that was held
+    // by another program at the start, say); never after Close. True when
+    // the table is open now.
+    bool reopen();
+    // Runs when the navigator opened the table that was not open before.
+    std::function<void()> onReopened;
 
     // The record set, as the windows use it. Each throws AppError; a row
     // change stores what was typed first, and when that store fails nothing moves.
@@ -66,16 +77,20 @@ public:
     QToolButton* navigatorButton(int i) const { return m_buttons[size_t(i)]; } // 0 first .. 3 last
 
 private:
+    enum class Move { First, Previous, Next, Last };
     Cards::Recordset& rs();
     void storeTyped();
     void show();
-    void navigate(void (Data1::*move)());
+    void move(Move m);
+    void navigate(Move m);
 
     std::array<BoundField*, CardTable::ColumnCount> m_fields{};
     std::array<QString, CardTable::ColumnCount> m_shown;
     std::unique_ptr<Cards::Database> m_db;
     std::unique_ptr<Cards::Recordset> m_rs;
     QString m_openError;
+    int m_openErrorNumber = 0;
+    bool m_closed = false;      // closed at the end: never opened again
     bool m_navigatorEnabled = true;
     QColor m_backColor;
     QLabel* m_caption;
