@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -83,26 +84,12 @@ std::array<BoundField*, CardTable::ColumnCount> columnFields(Form1& f)
 
 // Another program holding the card file: every read and write of the data
 // control fails at once while it is held.
-class Holder {
+class Holder : public FileHolder {
 public:
-    Holder(const QString& path, Form1& f)
+    Holder(const QString& path, Form1& f) : FileHolder(path)
     {
         sqlite3_busy_timeout(f.Data1->database()->handle(), 0);
-        sqlite3_open(path.toUtf8().constData(), &m_db);
-        QCOMPARE(sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
-    ~Holder() { release(); }
-    void release()
-    {
-        if (!m_db)
-            return;
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-        m_db = nullptr;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
 };
 
 // Runs a script of user steps on the window:
@@ -283,7 +270,8 @@ private slots:
             << QStringList{"Aho", "Berg", "Cedercreutz"};
     }
 
-    // Each case runs with "Seuraava" unavailable and available: no command changes it.
+    // Each case runs with "Seuraava" unavailable and available: it is
+    // unavailable while a new card is typed, and otherwise as it was.
     void stateAfterEachCommand()
     {
         QFETCH(QStringList, start);
@@ -312,7 +300,7 @@ private slots:
             if (QTest::currentTestFailed())
                 return;
             QCOMPARE(stateOf(f), state);
-            QCOMPARE(f.Toolbar1->isButtonEnabled(9), seuraava);
+            QCOMPARE(f.Toolbar1->isButtonEnabled(9), seuraava && state != "Adding");
             QCOMPARE(f.lblKorttejaYhteensä->text(), count);
             QCOMPARE(f.txtSukunimi->text(), shown);
             QCOMPARE(script.stored(), stored);
@@ -321,6 +309,62 @@ private slots:
                 for (BoundField* field : f.fields())
                     QCOMPARE(field->fieldText(), QString());
         }
+    }
+
+    void seuraavaWhileANewCardIsTyped_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("seuraava");       // available at the end
+        QTest::addColumn<QStringList>("stored");  // surnames stored at the end
+        const QStringList found{"etsi:Virtanen", "uusi", "seuraava", "type:Uusinen"};
+        QTest::newRow("Lisää after a search")
+            << found + QStringList{"lisää"} << true << QStringList{"Virtanen", "Aho", "Virtanen", "Uusinen"};
+        QTest::newRow("Peruuta after a search")
+            << found + QStringList{"peruuta"} << true << QStringList{"Virtanen", "Aho", "Virtanen"};
+        QTest::newRow("Lisää without a surname first")
+            << QStringList{"etsi:Virtanen", "uusi", "seuraava", "lisää", "seuraava", "type:Uusinen", "lisää"} << true
+            << QStringList{"Virtanen", "Aho", "Virtanen", "Uusinen"};
+        QTest::newRow("search field changed while typing")
+            << QStringList{"etsi:Virtanen", "uusi", "option", "type:Uusinen", "lisää"} << false
+            << QStringList{"Virtanen", "Aho", "Virtanen", "Uusinen"};
+        QTest::newRow("no search before")
+            << QStringList{"uusi", "seuraava", "type:Uusinen", "peruuta"} << false
+            << QStringList{"Virtanen", "Aho", "Virtanen"};
+    }
+
+    // "Seuraava" is unavailable while a new card is typed, as "Etsi" is, so
+    // the card being typed can never land on a found card; afterwards it is
+    // available exactly when it was before "Uusi".
+    void seuraavaWhileANewCardIsTyped()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, seuraava);
+        QFETCH(QStringList, stored);
+        MainWindowFixture fx({card("Matti", "Virtanen"), card("Anna", "Aho"), card("Liisa", "Virtanen")});
+        Form1& f = fx.form();
+        for (const QString& s : steps) {
+            if (s.startsWith("etsi:")) {
+                fx.calls.inputAnswers << s.mid(5);
+                click(f, "etsi");
+            } else if (s == "seuraava") {
+                QVERIFY(!f.Toolbar1->isButtonEnabled(9));
+                f.Toolbar1->buttonWidget(9)->click(); // an unavailable button raises no click
+            } else if (s == "option") {
+                f.OptionEtunimi->click();
+            } else if (s.startsWith("type:")) {
+                f.txtSukunimi->setText(s.mid(5));
+            } else {
+                click(f, s);
+            }
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(surnames(storedRows(fx.dbPath())), stored);
+        QCOMPARE(f.lblKorttejaYhteensä->text(), QString::number(stored.size()));
+        QCOMPARE(stateOf(f), QString("Browsing"));
+        QCOMPARE(f.Toolbar1->isButtonEnabled(9), seuraava);
+        for (const auto& c : fx.calls.callsOf("msgBox"))
+            QVERIFY2(c.style != 16, qPrintable(c.text));
     }
 
     void uusiStoresTheCardShownThenClearsTheFields()

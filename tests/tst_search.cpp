@@ -268,23 +268,19 @@ private slots:
         f.MitäEtsitään->setText("Aho");
         f.MistäEtsitään->setText("2nimi");
         f.Toolbar1->setButtonEnabled(9, true);
-        sqlite3* other = nullptr;
+        std::unique_ptr<FileHolder> other;
         if (fault == "read-only") {
             sqlite3_exec(f.Data1->database()->handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
             f.txtKotinumero->setText("09 555");
         } else if (fault == "held") {
             sqlite3_busy_timeout(f.Data1->database()->handle(), 0);
-            sqlite3_open(fx.dbPath().toUtf8().constData(), &other);
-            QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+            other = std::make_unique<FileHolder>(fx.dbPath());
         }
         const QString shown = f.txtSukunimi->text();
         fx.calls.clear();
         fx.calls.inputAnswers << "Berg";
         f.toolbarClick(command); // reached by name where its button is unavailable
-        if (other) {
-            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-            sqlite3_close(other);
-        }
+        other.reset();
         const auto boxes = fx.calls.callsOf("msgBox");
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes[0].text, message);

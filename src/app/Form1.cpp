@@ -22,6 +22,8 @@
 #include <QMenuBar>
 #include <QRadioButton>
 
+#include <cstdio>
+
 const std::array<SearchChoice, 3> SearchChoices{{
     {&Form1::OptionEtunimi, "Etunimi"},
     {&Form1::Option2nimi, "2Nimi"},
@@ -55,6 +57,7 @@ Form1::Form1()
     for (int c = 0; c < CardTable::ColumnCount; ++c) // table order
         Data1->bind(c, f[size_t(c)]);
     Data1->open();
+    Data1->onReopened = [this] { Virhe::guarded([this] { cardsReopened(); }); };
 
     const int menuHeight = menuBar()->sizeHint().height();
     setFixedSize(px(10515), px(6375) + menuHeight);
@@ -341,6 +344,7 @@ void Form1::countChanged()
 void Form1::searchOptionClicked()
 {
     Toolbar1->setButtonEnabled(9, false);
+    m_seuraavaBeforeUusi = false; // also when a new card is being typed
 }
 
 void Form1::choose(QRadioButton* option)
@@ -366,6 +370,11 @@ void Form1::loadTrap(const AppError& e)
 void Form1::load()
 {
     try {
+        // The data control met the file first: when it could not open it,
+        // neither can the count, and waiting for a lock a second time would
+        // only hold the start longer.
+        if (!Data1->isOpen())
+            throw AppError(Data1->openErrorNumber(), Data1->openError());
         auto db = Cards::Database::open(QString::fromUtf8(CardTable::DatabaseFile));
         auto rs = db->openTable(QString::fromUtf8(CardTable::TableName));
         setCount(QString::number(rs->RecordCount()));
@@ -384,6 +393,29 @@ void Form1::load()
         ulkoasu();
     } catch (const AppError& e) {
         loadTrap(e);
+    }
+}
+
+void Form1::tellUnopenedCardFile()
+{
+    const int n = Data1->openErrorNumber();
+    if (!Data1->isOpen() && n != 0 && n != ErrorNumber::DatabaseNotFound)
+        modal().msgBox(Data1->openFailureMessage(), 16, QStringLiteral("Nimivakka"));
+}
+
+// The card file that could not be opened at the start opened when the user
+// acted on the cards: the window takes the state that the load gives.
+void Form1::cardsReopened()
+{
+    setCount(QString::number(Data1->recordset()->RecordCount()));
+    Toolbar1->setButtonEnabled(1, true);
+    if (count() > 0) {
+        enableFields(true);
+        Toolbar1->setButtonEnabled(3, true);
+        Toolbar1->setButtonEnabled(8, true);
+        Toolbar1->setButtonEnabled(11, true);
+    } else {
+        Toolbar1->setButtonEnabled(11, false);
     }
 }
 
@@ -414,20 +446,26 @@ void Form1::writeBack()
     Data1->Close();
 }
 
-void Form1::exitSteps()
+// ask false: nobody may be there to answer (the session is ending), so a
+// failure is written to the standard error instead of a stop box.
+void Form1::exitSteps(bool ask)
 {
     m_exiting = true;
+    const auto tell = [ask](const QString& what, const AppError& e) {
+        if (ask)
+            modal().msgBox(what + QLatin1Char('\r') + e.message(), 16, QStringLiteral("Nimivakka"));
+        else
+            std::fprintf(stderr, "Nimivakka: %s %s\n", qUtf8Printable(what), qUtf8Printable(e.message()));
+    };
     try {
         saveChoices();
     } catch (const AppError& e) {
-        modal().msgBox(QStringLiteral("Valintoja ei voitu tallentaa.\r%1").arg(e.message()), 16,
-                       QStringLiteral("Nimivakka"));
+        tell(QStringLiteral("Valintoja ei voitu tallentaa."), e);
     }
     try {
         writeBack();
     } catch (const AppError& e) {
-        modal().msgBox(QStringLiteral("Korttia ei voitu tallentaa ennen lopetusta.\r%1").arg(e.message()), 16,
-                       QStringLiteral("Nimivakka"));
+        tell(QStringLiteral("Korttia ei voitu tallentaa ennen lopetusta."), e);
     }
 }
 
@@ -446,4 +484,36 @@ void Form1::Lopetus()
         return;
     exitSteps();
     Windows::endProgram();
+}
+
+void Form1::endSession(bool endProgram)
+{
+    if (!m_exiting)
+        exitSteps(false);
+    if (endProgram)
+        Windows::endProgram();
+}
+
+void Form1::commitSession()
+{
+    if (m_exiting)
+        return;
+    const auto tell = [](const AppError& e) {
+        std::fprintf(stderr, "Nimivakka: %s\n", qUtf8Printable(e.message()));
+    };
+    try {
+        saveChoices();
+    } catch (const AppError& e) {
+        tell(e);
+    }
+    // A new card stays to be added or cancelled: should the session go on,
+    // Peruuta must still be able to drop it. The exit keeps it as ever.
+    try {
+        if (Data1->isOpen() && !Data1->isNewRow() && count() > 0) {
+            Data1->Edit();
+            Data1->Update();
+        }
+    } catch (const AppError& e) {
+        tell(e);
+    }
 }

@@ -68,6 +68,18 @@ public:
     // The toolbar's button click, by the clicked button's key.
     void toolbarClick(const QString& key);
 
+    // Once the main window shows: a card file that exists but could not be
+    // opened at the start is told in a stop box (a missing one is not).
+    void tellUnopenedCardFile();
+
+    // The end of the session (a signal, the application quitting under the
+    // session manager): the exit steps run as on closing the window, asking
+    // nothing, then the program ends (endProgram false: it is ending already).
+    void endSession(bool endProgram = true);
+    // The session manager asks for the data while the session may still go
+    // on: the choices are saved and the card shown is written back.
+    void commitSession();
+
     // The card count label: writing its caption runs its change handler.
     void setCount(const QString& caption);
     // The caption of the count label read as a number.
@@ -161,9 +173,11 @@ private:
     void countChanged();
     void searchOptionClicked();
     void loadTrap(const AppError& e);
-    void exitSteps();
+    void cardsReopened();
+    void exitSteps(bool ask = true);
     void saveChoices();
     void writeBack();
 
     bool m_exiting = false;
+    bool m_seuraavaBeforeUusi = false; // "Seuraava" as it was when the new card was begun
 };

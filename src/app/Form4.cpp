@@ -71,4 +71,5 @@ void Form4::tick()
     } else {
         main.show();
     }
+    main.tellUnopenedCardFile();
 }

@@ -1,6 +1,7 @@
 // Nimivakka: the splash window loads the main window, and its timer shows it.
 #include "app/Fonts.h"
 #include "app/Form4.h"
+#include "app/SessionEnd.h"
 #include "app/Virhe.h"
 #include "app/Windows.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     Fonts::install();
     QApplication::setFont(Fonts::dialogFont());
     QApplication::setQuitOnLastWindowClosed(false); // the main window's closing ends the program
+    SessionEnd::install(); // logout, shutdown and Ctrl+C end it as closing does
 
     Virhe::guarded([] { Windows::form4().show(); });
     const int rc = QApplication::exec();

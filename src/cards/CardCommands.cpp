@@ -53,8 +53,13 @@ void recount(Form1& f, bool alreadyReported)
 
 } // namespace
 
+// "Seuraava" (9) is unavailable while a new card is typed, as "Etsi" is:
+// a find from there would store the new card over the card found. Lisää and
+// Peruuta give it back as it was before Uusi.
 void Form1::Uusi()
 {
+    if (!Data1->isOpen() && Data1->reopen()) // the card file can be used after all
+        cardsReopened();
     const bool listaWas = Toolbar1->isButtonEnabled(11);
     const bool asetuksetWas = Toolbar1->isButtonEnabled(6);
     Toolbar1->setButtonEnabled(11, false);
@@ -65,15 +70,16 @@ void Form1::Uusi()
         Data1->AddNew();
     } catch (const AppError& e) {
         // No new card was begun: the window stays as it was, the card shown
-        // and its typed text included. Without a card table no card can be
+        // and its typed text included. Without a card file no card can be
         // made in this run, so "Uusi" goes too.
         Toolbar1->setButtonEnabled(6, asetuksetWas);
         Toolbar1->setButtonEnabled(11, listaWas);
-        if (!Data1->isOpen())
+        if (Data1->openErrorNumber() == ErrorNumber::DatabaseNotFound)
             Toolbar1->setButtonEnabled(1, false);
         report(*this, e);
         return;
     }
+    m_seuraavaBeforeUusi = Toolbar1->isButtonEnabled(9);
     for (BoundField* f : fields())
         f->setFieldText(QString());
     txtEtunimi->setEnabled(true);
@@ -85,6 +91,7 @@ void Form1::Uusi()
     Toolbar1->setButtonEnabled(2, true);
     Data1->setNavigatorEnabled(false);
     Toolbar1->setButtonEnabled(8, false);
+    Toolbar1->setButtonEnabled(9, false);
     Toolbar1->setButtonEnabled(1, false);
     Toolbar1->setButtonEnabled(4, true);
 }
@@ -111,6 +118,7 @@ void Form1::Lisää()
             Toolbar1->setButtonEnabled(6, true);
             Toolbar1->setButtonEnabled(4, false);
             Toolbar1->setButtonEnabled(11, true);
+            Toolbar1->setButtonEnabled(9, m_seuraavaBeforeUusi);
             Data1->setNavigatorEnabled(true);
         } catch (const AppError& e) {
             // Not stored: the window stays in Adding with every text typed,
@@ -142,6 +150,7 @@ void Form1::Peruuta()
     Toolbar1->setButtonEnabled(6, true);
     Toolbar1->setButtonEnabled(2, false);
     Toolbar1->setButtonEnabled(4, false);
+    Toolbar1->setButtonEnabled(9, m_seuraavaBeforeUusi);
     if (count() > 0) {
         Toolbar1->setButtonEnabled(3, true);
         Toolbar1->setButtonEnabled(8, true);
