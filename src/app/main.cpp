@@ -3,6 +3,7 @@
 #include "app/Form4.h"
 #include "app/Virhe.h"
 #include "app/Windows.h"
+#include "platform/QtFinnish.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nimivakka"));
+    QtFinnish::install(); // Qt's own dialogs and menus in Finnish
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Fonts::install();
     QApplication::setFont(Fonts::dialogFont());
