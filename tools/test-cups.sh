@@ -13,9 +13,12 @@
 #   Keskeyttaa  takes jobs, then its filter fails and CUPS stops the job
 #
 # cupsd must run as root for its PDF printer (and refuses to run its filters
-# as root, so they run as lp: DIR is made readable by lp). Where the server
-# cannot be had (not root, CUPS not installed) start says why and succeeds, and
-# the printing tests skip; with CI=true it fails instead.
+# as root, so they run as lp: the server's folder is made readable by lp).
+# When lp cannot reach DIR (a build under a private home folder), the server
+# keeps its files in a folder of its own under /tmp and DIR/cups.sock leads
+# there. Where the server cannot be had (not root, CUPS not installed) start
+# says why and succeeds, and the printing tests skip; with CI=true it fails
+# instead.
 set -u
 
 cmd=${1:-}
@@ -56,25 +59,38 @@ pdf_folder() {
   printf '%s\n' "$out"
 }
 
+# Where the server keeps its files: DIR, or the folder under /tmp it moved to.
+run_dir() {
+  if [ -f "$dir/run-dir" ]; then cat "$dir/run-dir"; else echo "$dir"; fi
+}
+
 # The cupsd that this folder started, if it still runs.
 server_pid() {
   local pid
   [ -f "$dir/cupsd.pid" ] || return 1
   pid=$(cat "$dir/cupsd.pid")
   [ -n "$pid" ] && [ -r "/proc/$pid/cmdline" ] || return 1
-  tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "$dir/cupsd.conf" || return 1
+  tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "$(run_dir)/cupsd.conf" || return 1
   echo "$pid"
 }
 
 stop_server() {
   local pid
-  pid=$(server_pid) || return 0
-  kill "$pid" 2>/dev/null
-  for _ in $(seq 1 50); do
-    [ -d "/proc/$pid" ] || return 0
-    sleep 0.1
-  done
-  kill -9 "$pid" 2>/dev/null
+  if pid=$(server_pid); then
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 1 50); do
+      [ -d "/proc/$pid" ] || break
+      sleep 0.1
+    done
+    [ -d "/proc/$pid" ] && kill -9 "$pid" 2>/dev/null
+  fi
+  # A folder under /tmp that the server moved to is its own: it goes with it.
+  local run
+  run=$(run_dir)
+  if [ "$run" != "$dir" ]; then
+    case $run in /tmp/nimivakka-test-cups.*) rm -rf -- "$run" ;; esac
+    rm -f "$dir/run-dir" "$dir/cups.sock"
+  fi
 }
 
 # Removes the PDFs that this server's jobs wrote, and the PDF folder itself
@@ -112,9 +128,17 @@ start() {
   [ -f "$ppd" ] || unavailable "$ppd is missing (printer-driver-cups-pdf)."
 
   rm -rf "$dir"/{spool,cache,state,log,ppd,cups.sock,cupsd.conf,cups-files.conf,keskeyttaa.ppd,fail-filter}
-  mkdir -p "$dir"/{spool/tmp,cache,state,log,ppd}
-  cat >"$dir/cupsd.conf" <<EOF
-Listen $dir/cups.sock
+  local run=$dir
+  if command -v runuser >/dev/null 2>&1 && ! runuser -u lp -- test -r "$dir" -a -x "$dir" 2>/dev/null; then
+    run=$(mktemp -d /tmp/nimivakka-test-cups.XXXXXX)
+    chmod 755 "$run"
+    echo "$run" >"$dir/run-dir"
+    ln -s "$run/cups.sock" "$dir/cups.sock"
+    note "lp cannot reach $dir; the server keeps its files in $run."
+  fi
+  mkdir -p "$run"/{spool/tmp,cache,state,log,ppd}
+  cat >"$run/cupsd.conf" <<EOF
+Listen $run/cups.sock
 LogLevel warn
 Browsing No
 WebInterface No
@@ -134,15 +158,15 @@ PreserveJobHistory Yes
   </Limit>
 </Policy>
 EOF
-  cat >"$dir/cups-files.conf" <<EOF
-ServerRoot $dir
-RequestRoot $dir/spool
-CacheDir $dir/cache
-StateDir $dir/state
-TempDir $dir/spool/tmp
-AccessLog $dir/log/access_log
-ErrorLog $dir/log/error_log
-PageLog $dir/log/page_log
+  cat >"$run/cups-files.conf" <<EOF
+ServerRoot $run
+RequestRoot $run/spool
+CacheDir $run/cache
+StateDir $run/state
+TempDir $run/spool/tmp
+AccessLog $run/log/access_log
+ErrorLog $run/log/error_log
+PageLog $run/log/page_log
 ServerBin /usr/lib/cups
 DataDir /usr/share/cups
 FileDevice Yes
@@ -151,22 +175,22 @@ Group lp
 EOF
   # A filter that always fails, for the queue whose jobs fail after CUPS
   # took them.
-  cat >"$dir/fail-filter" <<'EOF'
+  cat >"$run/fail-filter" <<'EOF'
 #!/bin/sh
 echo "ERROR: the test printer Keskeyttaa fails every job" >&2
 exit 1
 EOF
-  chmod 755 "$dir/fail-filter"
-  sed "/^\*PCFileName:/a *cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 $dir/fail-filter\"" \
-    "$ppd" >"$dir/keskeyttaa.ppd"
+  chmod 755 "$run/fail-filter"
+  sed "/^\*PCFileName:/a *cupsFilter2: \"application/pdf application/vnd.cups-pdf 0 $run/fail-filter\"" \
+    "$ppd" >"$run/keskeyttaa.ppd"
 
   # Job numbers of this run's own: the PDF printer names its files after them,
   # and they must not meet the names of files already in the PDF folder.
   local first
   first=$((100000000 + $(od -An -N4 -tu4 /dev/urandom | tr -d ' ') % 1000000000))
-  printf '# Job cache file for CUPS v2.4\nNextJobId %s\n' "$first" >"$dir/cache/job.cache"
-  chgrp -R lp "$dir"
-  chmod -R g+rX "$dir"
+  printf '# Job cache file for CUPS v2.4\nNextJobId %s\n' "$first" >"$run/cache/job.cache"
+  chgrp -R lp "$run"
+  chmod -R g+rX "$run"
 
   local folder
   folder=$(pdf_folder)
@@ -174,7 +198,7 @@ EOF
   (cd "$folder" 2>/dev/null && ls -1) >"$dir/pdfs-before" 2>/dev/null || : >"$dir/pdfs-before"
   echo "$first" >"$dir/first-job"
 
-  setsid cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" </dev/null >"$dir/log/cupsd.out" 2>&1 &
+  setsid cupsd -f -c "$run/cupsd.conf" -s "$run/cups-files.conf" </dev/null >"$run/log/cupsd.out" 2>&1 &
   echo $! >"$dir/cupsd.pid"
   local up=""
   for _ in $(seq 1 100); do
@@ -185,7 +209,7 @@ EOF
     sleep 0.1
   done
   if [ -z "$up" ]; then
-    cat "$dir/log/cupsd.out" "$dir/log/error_log" >&2 2>/dev/null
+    cat "$run/log/cupsd.out" "$run/log/error_log" >&2 2>/dev/null
     stop_server
     unavailable "cupsd did not start."
   fi
@@ -195,7 +219,7 @@ EOF
     quiet lpadmin -d PDF &&
     quiet lpadmin -p Hylkaa -E -v file:/dev/null -P "$ppd" &&
     quiet cupsreject Hylkaa &&
-    quiet lpadmin -p Keskeyttaa -E -v file:/dev/null -P "$dir/keskeyttaa.ppd" -o printer-error-policy=abort-job ||
+    quiet lpadmin -p Keskeyttaa -E -v file:/dev/null -P "$run/keskeyttaa.ppd" -o printer-error-policy=abort-job ||
     {
       stop_server
       unavailable "the test queues could not be made."
