@@ -1,18 +1,27 @@
 // Laying out the list "Kaikki": the report layout against one plain
 // QTextDocument table of the same rows on the same page size, for 1,000 and
-// 10,000 cards; and reading and ordering 10,000 cards from a card file, the
-// part of a run that happens before lista returns.
+// 10,000 cards; reading and ordering 10,000 cards from a card file, the
+// part of a run that happens before lista returns; and previewing and printing
+// 10,000 cards from the preview window, with the longest time the program
+// then leaves events waiting, against painting the same pages in one go.
 //
 //   build/bench/bench_lists [repeats]
 #include "cards/CardTable.h"
+#include "platform/ReportControl.h"
 #include "platform/ReportData.h"
 #include "platform/ReportLayout.h"
+#include "platform/ReportPreview.h"
 #include "platform/ReportTemplate.h"
+#include "platform/ScriptedModalCalls.h"
 
 #include "benchsupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPrinter>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -153,6 +162,90 @@ QString makeCardFile(const QTemporaryDir& dir, const Report::Rows& rows)
     return path;
 }
 
+// The longest wait between turns of the event loop while it runs until
+// `done`, in milliseconds, and the whole time in `totalMs`.
+double longestStall(const std::function<bool()>& done, double* totalMs)
+{
+    QElapsedTimer clock, sinceLast;
+    clock.start();
+    sinceLast.start();
+    double longest = 0;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceLast.nsecsElapsed() / 1e6);
+        sinceLast.restart();
+    });
+    tick.start(1);
+    while (!done() && clock.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    longest = std::max(longest, sinceLast.nsecsElapsed() / 1e6);
+    *totalMs = clock.nsecsElapsed() / 1e6;
+    return longest;
+}
+
+// Previews the card file's "Kaikki" and prints it from the preview into a
+// PDF file, as the user's print button does.
+void previewAndPrint(const QString& cardFile, const QTemporaryDir& dir)
+{
+    ScriptedModalCalls calls;
+    const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+    calls.printDialogAnswer = [&](QPrinter& p) {
+        p.setOutputFileName(pdf);
+        return true;
+    };
+    ReportControl control;
+    control.onLateError = [](const AppError& e) { bench::die(e.message()); };
+    control.DataFiles[0] = cardFile;
+    control.ReportFileName = QStringLiteral(NV_SOURCE_DIR "/data/kaikki.rpt");
+    control.WindowTitle = QStringLiteral("Kaikki");
+    control.Destination = 0;
+    QElapsedTimer clock;
+    clock.start();
+    control.Action = 1;
+    const double returned = clock.nsecsElapsed() / 1e6;
+    double total = 0;
+    const double layoutStall = longestStall([&] { return !control.busy(); }, &total);
+    auto* preview = dynamic_cast<ReportPreview*>(control.previews().value(0));
+    bench::check(preview, "no preview window");
+    const int pages = int(preview->document()->pages.size());
+    // The layout runs in slices; the longest wait is the window drawing every
+    // page at once when it opens (Qt's preview has no other way).
+    std::printf("\npreviewing 10,000 cards (%d pages): lista returns after %.0f ms, the window is open after "
+                "%.0f ms, longest wait for events %.0f ms\n",
+                pages, returned, returned + total, layoutStall);
+
+    double printTotal = 0;
+    clock.restart();
+    preview->printAction()->trigger();
+    const double printReturned = clock.nsecsElapsed() / 1e6;
+    const double printStall = longestStall([&] { return !control.busy(); }, &printTotal);
+    bench::check(QFile(pdf).size() > 0, "no PDF printed");
+
+    // The same pages painted in one go, as a print that blocks the program.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("yhdella.pdf")));
+    printer.setPageLayout(preview->printer()->pageLayout());
+    const auto doc = preview->document();
+    clock.restart();
+    {
+        QPainter painter(&printer);
+        for (int i = 0; i < pages; ++i) {
+            if (i > 0)
+                printer.newPage();
+            Report::paintSheet(painter, *doc, i, printer.resolution());
+        }
+    }
+    const double inOneGo = clock.nsecsElapsed() / 1e6;
+    std::printf("printing them from the preview: the button returns after %.0f ms, printed after %.0f ms, "
+                "longest wait for events %.0f ms (goal <= 100)\n",
+                printReturned, printReturned + printTotal, printStall);
+    std::printf("the same pages painted in one go: %.0f ms, all of it without events; "
+                "ratio printed in slices / in one go: %.2f\n",
+                inOneGo, (printReturned + printTotal) / inOneGo);
+    delete preview;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,6 +253,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     bench::programName = "bench_lists";
+    // The preview and its print go to a PDF file; no printer of the machine is asked.
+    qputenv("CUPS_SERVER", "/nonexistent/bench_lists/cups.sock");
     QApplication app(argc, argv);
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 2;
     const Report::ReportTemplate t = kaikki();
@@ -193,5 +288,6 @@ int main(int argc, char** argv)
     const QString path = makeCardFile(dir, makeCards(10000));
     std::printf("\nreading and ordering 10,000 cards from the card file (before lista returns): %.1f ms\n",
                 readAndSort(path));
+    previewAndPrint(path, dir);
     return 0;
 }

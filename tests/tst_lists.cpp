@@ -4,6 +4,7 @@
 // printer set-up. This program sees no printer at all (CUPS is pointed at a
 // server that is not there); printing on a real printer is in tst_print.
 #include "app/Form1.h"
+#include "cards/CardFields.h"
 #include "cards/ListPrinting.h"
 #include "common/AppError.h"
 #include "platform/ReportControl.h"
@@ -22,7 +23,10 @@
 #include <QImage>
 #include <QLocale>
 #include <QPrintPreviewWidget>
+#include <QPointer>
+#include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -112,14 +116,56 @@ void closePreviews(Form1& f)
     flushDeletes();
 }
 
-Report::ReportTemplate resolved(const QString& text)
+// Every column of the card table.
+QStringList allColumns()
 {
-    Report::ReportTemplate t = Report::parseTemplate(text);
     QStringList all;
     for (int i = 0; i < CardTable::ColumnCount; ++i)
         all.append(CardTable::columnName(i));
-    Report::resolveColumns(t, all);
+    return all;
+}
+
+Report::ReportTemplate resolved(const QString& text)
+{
+    Report::ReportTemplate t = Report::parseTemplate(text);
+    Report::resolveColumns(t, allColumns());
     return t;
+}
+
+// n cards, every field filled, under 97 surnames.
+std::vector<Values> manyCards(int n)
+{
+    std::vector<Values> cards;
+    for (int i = 0; i < n; ++i)
+        cards.push_back(fullCard(QStringLiteral("Etu%1").arg(i), QStringLiteral("Suku%1").arg(i % 97), "", i));
+    return cards;
+}
+
+// Counts the turns of the event loop while it lives.
+struct EventLoopTicks {
+    EventLoopTicks()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] { ++ticks; });
+        timer.start(5);
+    }
+    int ticks = 0;
+    QTimer timer;
+};
+
+Report::ReportTemplate kaikkiTemplate()
+{
+    Report::ReportTemplate t = Report::loadTemplate(QStringLiteral(NV_SOURCE_DIR "/data/kaikki.rpt"));
+    Report::resolveColumns(t, allColumns());
+    return t;
+}
+
+// The number of pages of a PDF that Qt wrote.
+int pdfPages(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return int(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page\\b")));
 }
 
 int errorOf(const std::function<void()>& f)
@@ -433,10 +479,7 @@ private slots:
         for (const ListReport& l : ListReports) {
             const QString path = QStringLiteral(NV_SOURCE_DIR "/data/") + QString::fromUtf8(l.reportFile);
             Report::ReportTemplate t = Report::loadTemplate(path);
-            QStringList all;
-            for (int i = 0; i < CardTable::ColumnCount; ++i)
-                all.append(CardTable::columnName(i));
-            Report::resolveColumns(t, all);
+            Report::resolveColumns(t, allColumns());
             QVERIFY2(t.columnNames().contains("sukunimi") && t.columnNames().contains("etunimi"), l.reportFile);
         }
     }
@@ -504,11 +547,7 @@ private slots:
             rows.push_back(fullCard(QStringLiteral("Etu%1").arg(i, 2, 10, QLatin1Char('0')),
                                     surnames[i % surnames.size()], "", i));
         Report::sortCards(rows);
-        Report::ReportTemplate t = Report::loadTemplate(QStringLiteral(NV_SOURCE_DIR "/data/kaikki.rpt"));
-        QStringList all;
-        for (int i = 0; i < CardTable::ColumnCount; ++i)
-            all.append(CardTable::columnName(i));
-        Report::resolveColumns(t, all);
+        const Report::ReportTemplate t = kaikkiTemplate();
         const Report::PageGeometry g = Report::PageGeometry::a4();
         Report::Layout layout(t, std::make_shared<const Report::Rows>(rows), "Kaikki", "1.2.2026", g);
         int steps = 0;
@@ -540,6 +579,64 @@ private slots:
         QVERIFY(doc->pages.back().texts().contains("Kortteja yhteensä: 60"));
     }
 
+    // "Kaikki" has room for a Finnish street address and an e-mail address of
+    // usual length on one line each, on A4 upright.
+    void kaikkiKeepsAddressesOnOneLine()
+    {
+        Values v = fullCard("Wilhelmiina", "Hämäläinen-Koskinen", "Johanna", 1);
+        v[CardTable::Kotiosoite] = QStringLiteral("Mannerheimintie 12 B 34\n00100 Helsinki");
+        v[CardTable::Työosoite] = QStringLiteral("Hämeentie 135 A 12\n00560 Helsinki");
+        v[CardTable::Sähköposti] = QStringLiteral("pekka.hamalainen@elisanet.fi");
+        v[CardTable::Sähköposti2] = QStringLiteral("wilhelmiina.koskinen@gmail.com");
+        v[CardTable::Matkapuhelin] = QStringLiteral("040 123 4567");
+        Report::Layout layout(kaikkiTemplate(), std::make_shared<const Report::Rows>(Report::Rows{v}), "Kaikki",
+                              "1.2.2026", Report::PageGeometry::a4());
+        layout.run();
+        const QStringList texts = allTexts(*layout.document());
+        for (const char* line : {"Koti: Mannerheimintie 12 B 34", "Työ: Hämeentie 135 A 12",
+                                    "pekka.hamalainen@elisanet.fi", "wilhelmiina.koskinen@gmail.com",
+                                    "Hämäläinen-Koskinen", "Wilhelmiina Johanna", "Matka 040 123 4567"})
+            QVERIFY2(texts.contains(line), qPrintable(line + (" not on one line in: " + texts.join(" | "))));
+    }
+
+    // A card taller than a page begins where it is and goes on over the next
+    // pages; nothing of it is lost, not even of one long word cut to fit.
+    void tallCardContinuesOnTheNextPage()
+    {
+        Values tall = card("Pitkä", "Osoitteinen");
+        QStringList addressLines;
+        for (int i = 1; i <= 150; ++i)
+            addressLines.append(QStringLiteral("Rivi %1").arg(i));
+        tall[CardTable::Kotiosoite] = addressLines.join('\n');
+        QString word;
+        for (int i = 0; word.size() < 30000; ++i)
+            word += QStringLiteral("sana%1.").arg(i);
+        tall[CardTable::Työosoite] = word;
+        const Report::Rows rows{card("Aino", "Aalto"), tall, card("Örjan", "Öhman")};
+        const Report::PageGeometry g = Report::PageGeometry::a4();
+        Report::Layout layout(kaikkiTemplate(), std::make_shared<const Report::Rows>(rows), "Kaikki", "1.2.2026", g);
+        layout.run();
+        const auto doc = layout.document();
+        QStringList body;
+        for (const Report::ReportPage& p : doc->pages)
+            for (const Report::PageItem& item : p.items) {
+                QVERIFY2(g.content.contains(item.rect.adjusted(1, 1, -1, -1)), qPrintable(item.text));
+                if (item.style == Report::Style::Body || item.style == Report::Style::Bold)
+                    body.append(item.text);
+            }
+        QVERIFY(doc->pages.size() > 5);
+        // The second page goes on with the card: no new card starts there.
+        QVERIFY(doc->pages[0].texts().contains("Aalto") && doc->pages[0].texts().contains("Osoitteinen"));
+        QVERIFY(!doc->pages[1].texts().contains("Öhman"));
+        QCOMPARE(body.mid(0, 5), (QStringList{"Aalto", "Aino", "Osoitteinen", "Pitkä", "Koti: Rivi 1"}));
+        for (int i = 2; i <= 150; ++i)
+            QCOMPARE(body.value(3 + i), QStringLiteral("Rivi %1").arg(i));
+        QCOMPARE(body.value(154), QString("Työ:"));
+        const qsizetype end = body.indexOf("Öhman");
+        QCOMPARE(body.mid(155, end - 155).join(QString()), word);
+        QCOMPARE(body.mid(end), (QStringList{"Öhman", "Örjan"}));
+    }
+
     // The preview on the screen holds the names in Finnish order on its pages,
     // pages through, and leaves the main window usable.
     void previewWindow()
@@ -559,9 +656,11 @@ private slots:
         ReportPreview* w = onlyPreview(f);
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), QString("Kaikki"));
-        QVERIFY(!w->isModal());
+        QCOMPARE(w->windowModality(), Qt::NonModal);
         QVERIFY(f.isEnabled());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // The print button is there; the page set-up is the menu's.
+        QVERIFY(w->printAction() && w->printAction()->isVisible());
 
         const auto doc = w->document();
         QVERIFY(doc->pages.size() >= 2);
@@ -574,16 +673,15 @@ private slots:
         QCOMPARE(doc->pages[0].texts().value(1), today);
 
         QPrintPreviewWidget* view = w->view();
+        QVERIFY(view);
         QCOMPARE(view->pageCount(), int(doc->pages.size()));
-        w->showPage(2);
+        view->setCurrentPage(2);
         QCOMPARE(view->currentPage(), 2);
-        w->showPage(999);
-        QCOMPARE(view->currentPage(), view->pageCount());
         const double zoom = view->zoomFactor();
         view->zoomIn();
         QVERIFY(view->zoomFactor() > zoom);
         // Something is drawn on the page shown.
-        w->showPage(1);
+        view->setCurrentPage(1);
         QTest::qWait(50);
         const QImage shot = view->grab().toImage();
         int dark = 0;
@@ -596,24 +694,111 @@ private slots:
         Form1::choose(f.OptionKotinumero);
         runList(f);
         QCOMPARE(f.CrystalReport1->previews().size(), 2);
-        QCOMPARE(f.CrystalReport1->previews()[1]->windowTitle(), QString("Kotinumero"));
-        closePreviews(f);
+        QWidget* second = f.CrystalReport1->previews()[1];
+        QCOMPARE(second->windowTitle(), QString("Kotinumero"));
+        // Esc closes the window it is pressed in, and only that one.
+        QPointer<QWidget> first = w;
+        second->activateWindow();
+        QTest::keyClick(second, Qt::Key_Escape);
+        flushDeletes();
+        QCOMPARE(f.CrystalReport1->previews(), QList<QWidget*>{w});
+        QTest::keyClick(w->view(), Qt::Key_Escape);
+        flushDeletes();
+        QVERIFY(first.isNull());
         QCOMPARE(f.CrystalReport1->previews().size(), 0);
+        QCOMPARE(fx.calls.calls.size(), 0);
+    }
+
+    // The preview's print: the print dialog through the modal calls, then the
+    // chosen pages sent in the background, the program answering meanwhile.
+    void printFromPreview()
+    {
+        MainWindowFixture fx(manyCards(1500));
+        copyTemplates(fx.folder);
+        Form1& f = fx.form();
+        runList(f);
+        ReportPreview* w = onlyPreview(f);
+        QVERIFY(w);
+        const int pages = int(w->document()->pages.size());
+        QVERIFY(pages > 20);
+
+        // Cancelled: nothing printed, nothing shown.
+        fx.calls.printDialogAnswer = [](QPrinter&) { return false; };
+        w->printAction()->trigger();
+        QCOMPARE(fx.calls.kinds(), QStringList{"printDialog"});
+        QCOMPARE(fx.calls.calls[0].title, QString("Nimivakka - Kaikki"));
+        QCOMPARE(fx.calls.calls[0].style, pages);
+        QVERIFY(!f.CrystalReport1->busy());
+
+        // To a file chosen in the dialog, all pages: print returns at once and
+        // the pages follow in slices between events.
+        const QString pdf = fx.folder.file("lista.pdf");
+        fx.calls.clear();
+        fx.calls.printDialogAnswer = [&](QPrinter& p) {
+            p.setOutputFileName(pdf);
+            return true;
+        };
+        {
+            EventLoopTicks loop;
+            w->printAction()->trigger();
+            QVERIFY(f.CrystalReport1->busy());
+            QTRY_VERIFY_WITH_TIMEOUT(!f.CrystalReport1->busy(), 60000);
+            QVERIFY2(loop.ticks >= 5, qPrintable(QString::number(loop.ticks)));
+        }
+        QCOMPARE(fx.calls.kinds(), QStringList{"printDialog"});
+        QCOMPARE(pdfPages(pdf), pages);
+
+        // A page range: only those pages.
+        fx.calls.printDialogAnswer = [&](QPrinter& p) {
+            p.setOutputFileName(pdf);
+            p.setPrintRange(QPrinter::PageRange);
+            p.setFromTo(2, 4);
+            return true;
+        };
+        w->printAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.CrystalReport1->busy(), 60000);
+        QCOMPARE(pdfPages(pdf), 3);
+
+        // Accepted with no printer and no file: the program has no printer.
+        fx.calls.clear();
+        fx.calls.printDialogAnswer = {};
+        w->printAction()->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.CrystalReport1->busy(), 60000);
+        QCOMPARE(fx.calls.kinds(), (QStringList{"printDialog", "msgBox"}));
+        QCOMPARE(fx.calls.calls[1].text, QString("Oletuskirjoitinta ei ole asennettu!"));
+        QCOMPARE(fx.calls.calls[1].style, 16);
+        QCOMPARE(f.Err.Number, 0);
+        closePreviews(f);
+    }
+
+    // With both Nimivakka.mdb and nimivakka.mdb in the folder, the lists read
+    // the one that the window shows.
+    void listsReadTheWindowsCardFile()
+    {
+        MainWindowFixture fx({card("Aino", "Ikkunassa")});
+        copyTemplates(fx.folder);
+        {
+            TestFolder other;
+            other.makeDatabase({card("Eero", "Toisessa")});
+            QVERIFY(QFile::copy(other.file("Nimivakka.mdb"), fx.folder.file("nimivakka.mdb")));
+        }
+        Form1& f = fx.form();
+        QCOMPARE(f.txtSukunimi->text(), QString("Ikkunassa"));
+        runList(f);
+        ReportPreview* w = onlyPreview(f);
+        QVERIFY(w);
+        const QStringList texts = allTexts(*w->document());
+        QVERIFY2(texts.contains("Ikkunassa") && !texts.contains("Toisessa"), qPrintable(texts.join(", ")));
+        closePreviews(f);
     }
 
     // A long list is laid out in slices: events keep being handled meanwhile.
     void longListLeavesTheWindowResponsive()
     {
-        std::vector<Values> cards;
-        for (int i = 0; i < 4000; ++i)
-            cards.push_back(fullCard(QStringLiteral("Etu%1").arg(i), QStringLiteral("Suku%1").arg(i % 97), "", i));
-        MainWindowFixture fx(cards);
+        MainWindowFixture fx(manyCards(4000));
         copyTemplates(fx.folder);
         Form1& f = fx.form();
-        int ticks = 0;
-        QTimer ticker;
-        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-        ticker.start(5);
+        EventLoopTicks loop;
         QElapsedTimer clock;
         clock.start();
         f.lista();
@@ -621,7 +806,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!f.CrystalReport1->busy(), 60000);
         const qint64 total = clock.elapsed();
         QVERIFY(onlyPreview(f));
-        QVERIFY2(ticks >= 5, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(total)));
+        QVERIFY2(loop.ticks >= 5, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(loop.ticks).arg(total)));
         QVERIFY2(returnedAfter < total, qPrintable(QStringLiteral("%1 of %2 ms").arg(returnedAfter).arg(total)));
         closePreviews(f);
     }

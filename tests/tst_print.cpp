@@ -1,7 +1,10 @@
-// Printing on the real default printer: a list printed through CUPS and read
-// back from the PDF it made, and the printer set-up dialog. Needs CUPS with a
-// PDF printer as the default (tools/start-cups.sh). Where there is none the
-// tests skip, except in CI (CI=true), where they fail.
+// Printing through a real CUPS: the tests' own server, which CTest starts
+// around this program (tools/test-cups.sh) and names in CUPS_SERVER. Its
+// default printer "PDF" writes every job into ~/PDF, where the tests read the
+// lists back and remove the files; "Hylkaa" refuses every job, and
+// "Keskeyttaa" takes jobs and then fails them. Also the printer set-up dialog.
+// Without that server the tests skip, except in CI (CI=true), where they fail.
+// They never print on the machine's own printers.
 #include "app/Form1.h"
 #include "common/AppError.h"
 #include "platform/ReportControl.h"
@@ -48,12 +51,20 @@ QString run(const QString& program, const QStringList& args, int* exitCode = nul
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+qint64 firstJobOfTheServer();
+
 // Why there is no printer to test on, or "" when there is one.
 QString noPrinterReason()
 {
+    // Only the tests' own server: never a printer of the machine.
+    const QString server = qEnvironmentVariable("CUPS_SERVER");
+    if (!server.endsWith(QLatin1String("/cups.sock")) || !QFileInfo::exists(server))
+        return QStringLiteral("the tests' own CUPS server is not running (ctest starts it as root)");
+    if (firstJobOfTheServer() <= 0)
+        return QStringLiteral("the tests' CUPS server did not say its first job number");
     const QPrinterInfo def = QPrinterInfo::defaultPrinter();
     if (def.isNull())
-        return QStringLiteral("no default printer (as root, tools/start-cups.sh starts CUPS with one)");
+        return QStringLiteral("the tests' CUPS server has no default printer");
     for (const char* tool : {"lpstat", "pdftotext", "pdfinfo"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             return QStringLiteral("%1 is not installed").arg(QLatin1String(tool));
@@ -95,20 +106,42 @@ QStringList outputFolders()
     return out;
 }
 
-// Every PDF the printer has written so far.
+// The first job number of the tests' server (tools/test-cups.sh): its PDFs
+// are told from other files in the same folder by their job numbers.
+qint64 firstJobOfTheServer()
+{
+    QFile f(QFileInfo(qEnvironmentVariable("CUPS_SERVER")).dir().filePath(QStringLiteral("first-job")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
+// Every PDF that the tests' printer has written so far ("TITLE-job_N.pdf").
 QStringList allPdfs()
 {
+    static const qint64 first = firstJobOfTheServer();
+    static const QRegularExpression job(QStringLiteral("-job_(\\d+)\\.pdf$"));
     QStringList out;
     for (const QString& folder : outputFolders())
-        for (const QFileInfo& fi : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-            out.append(fi.absoluteFilePath());
+        for (const QFileInfo& fi : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            const QRegularExpressionMatch m = job.match(fi.fileName());
+            if (first > 0 && m.hasMatch() && m.captured(1).toLongLong() >= first)
+                out.append(fi.absoluteFilePath());
+        }
     return out;
 }
 
-// Waits until the PDF printer's queue is empty and a PDF not in `before` is
-// there; returns the newest such.
-QString waitForPdf(const QStringList& before)
+// The PDFs the tests made; each test removes them when it ends.
+QStringList& madePdfs()
 {
+    static QStringList files;
+    return files;
+}
+
+// Waits until the PDF printer's queue is empty and a PDF of the job titled
+// `title` that is not in `before` is there; returns the newest such.
+QString waitForPdf(const QStringList& before, const QString& title = QStringLiteral("Nimivakka - Kaikki"))
+{
+    // The PDF printer names its file after the job's title.
+    const QString prefix = QString(title).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral("-job_");
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 90000) {
@@ -116,13 +149,28 @@ QString waitForPdf(const QStringList& before)
         if (run(QStringLiteral("lpstat"), {QStringLiteral("-o"), QStringLiteral("PDF")}).trimmed().isEmpty()) {
             QFileInfo best;
             for (const QString& f : allPdfs())
-                if (!before.contains(f) && (!best.exists() || QFileInfo(f).lastModified() > best.lastModified()))
+                if (!before.contains(f) && !madePdfs().contains(f) && QFileInfo(f).fileName().startsWith(prefix)
+                    && (!best.exists() || QFileInfo(f).lastModified() > best.lastModified()))
                     best = QFileInfo(f);
-            if (best.exists() && best.size() > 0)
+            if (best.exists() && best.size() > 0) {
+                madePdfs().append(best.absoluteFilePath());
                 return best.absoluteFilePath();
+            }
         }
         QTest::qWait(250);
     }
+    return {};
+}
+
+// A PDF that should not be there: any new one within a moment.
+QString waitForPdfBriefly(const QStringList& before)
+{
+    QTest::qWait(1000);
+    for (const QString& f : allPdfs())
+        if (!before.contains(f) && !madePdfs().contains(f)) {
+            madePdfs().append(f);
+            return f;
+        }
     return {};
 }
 
@@ -216,12 +264,46 @@ void whenDialogOpens(const std::function<void(QPrintDialog*)>& inside)
     poll->start();
 }
 
+// Runs lista with the preview and returns its window.
+ReportPreview* openPreview(MainWindowFixture& fx)
+{
+    Form1& f = fx.form();
+    f.lista();
+    [&] {
+        QVERIFY(f.CrystalReport1);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.CrystalReport1->busy(), 30000);
+        QCOMPARE(f.CrystalReport1->previews().size(), 1);
+    }();
+    return QTest::currentTestFailed() ? nullptr : dynamic_cast<ReportPreview*>(f.CrystalReport1->previews()[0]);
+}
+
+// Makes a queue of the test server that can be removed again.
+bool addQueue(const QString& name)
+{
+    int rc = -1;
+    run(QStringLiteral("lpadmin"), {"-p", name, "-E", "-v", "file:/dev/null"}, &rc);
+    return rc == 0 && !QPrinterInfo::printerInfo(name).isNull();
+}
+
+void removeQueue(const QString& name)
+{
+    run(QStringLiteral("lpadmin"), {"-x", name});
+}
+
 } // namespace
 
 class TestPrint : public QObject {
     Q_OBJECT
 
 private slots:
+    void cleanup()
+    {
+        for (const QString& f : madePdfs())
+            QFile::remove(f);
+        madePdfs().clear();
+        SharedPrinter::printer().setPrinterName(QStringLiteral("PDF"));
+    }
+
     void printedListReadsBack()
     {
         REQUIRE_PDF_PRINTER();
@@ -230,7 +312,7 @@ private slots:
         const QString pdf = printKaikki(fx);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF in " + outputFolders().join(", ")));
+        QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF of the job \"Nimivakka - Kaikki\" in " + outputFolders().join(", ")));
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains("Kaikki"), qPrintable(text));
         QVERIFY2(text.contains("Sivu 1/1"), qPrintable(text));
@@ -249,6 +331,9 @@ private slots:
                                  "Kuusitie 5", "00270 Helsinki", "Kortteja yhteensä: 9"})
             QVERIFY2(text.contains(s), qPrintable(QString(s) + " missing in:\n" + text));
         QVERIFY(text.indexOf("Aino Maria") < text.indexOf("Eero")); // same surname: by first name
+        // The printer took the job and printed it: nothing is reported later.
+        QTRY_VERIFY_WITH_TIMEOUT(!fx.form().CrystalReport1->watchingJobs(), 30000);
+        QCOMPARE(fx.calls.callsOf("msgBox").size(), 0);
     }
 
     // What the set-up chose stays in the run's printer and later lists print
@@ -276,8 +361,8 @@ private slots:
         QVERIFY(pdfText(pdf).contains("Öhman"));
     }
 
-    // Printing from the preview window: the print dialog, then every page on
-    // the printer chosen there.
+    // Printing from the preview window: the print dialog on the run's
+    // printer, then every page on it, as a job titled like a direct print.
     void printFromPreview()
     {
         REQUIRE_PDF_PRINTER();
@@ -286,31 +371,84 @@ private slots:
             cards.push_back(card(QStringLiteral("Henkilö%1").arg(i), QStringLiteral("Korhonen")));
         MainWindowFixture fx(cards);
         copyTemplates(fx.folder);
-        Form1& f = fx.form();
-        f.lista();
-        QTRY_VERIFY_WITH_TIMEOUT(!f.CrystalReport1->busy(), 30000);
-        QCOMPARE(f.CrystalReport1->previews().size(), 1);
-        auto* w = dynamic_cast<ReportPreview*>(f.CrystalReport1->previews()[0]);
+        ReportPreview* w = openPreview(fx);
         QVERIFY(w);
         const int pages = int(w->document()->pages.size());
         QVERIFY(pages >= 2);
         const QStringList before = allPdfs();
-        QString printerName;
-        whenDialogOpens([&](QPrintDialog* d) {
-            printerName = d->printer()->printerName();
-            d->accept();
-        });
-        w->print();
-        QCOMPARE(printerName, QString("PDF"));
-        const QString pdf = waitForPdf(before);
-        QVERIFY(!pdf.isEmpty());
+        w->printAction()->trigger();
+        QCOMPARE(fx.calls.kinds(), QStringList{"printDialog"});
+        QCOMPARE(fx.calls.calls[0].text, QString("PDF"));
+        const QString pdf = waitForPdf(before, "Nimivakka - Kaikki");
+        QVERIFY2(!pdf.isEmpty(), "no PDF of the job \"Nimivakka - Kaikki\"");
         QVERIFY2(run("pdfinfo", {pdf}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(pages))),
                  qPrintable(run("pdfinfo", {pdf})));
         const QString text = pdfText(pdf);
         QVERIFY(text.contains(QStringLiteral("Sivu %1/%1").arg(pages)));
         QVERIFY(text.indexOf("Korhonen") < text.indexOf("Öhman"));
+        QTRY_VERIFY_WITH_TIMEOUT(!fx.form().CrystalReport1->watchingJobs(), 30000);
         QCOMPARE(fx.calls.callsOf("msgBox").size(), 0);
+        QVERIFY(w->isVisible()); // the window stays for another print
         w->close();
+    }
+
+    // A job that the printing system refuses or later fails is reported by
+    // virhe once it is known, after lista or the print button has returned;
+    // the list prints nowhere else.
+    void failedJobsReachVirhe_data()
+    {
+        QTest::addColumn<bool>("fromPreview");
+        QTest::addColumn<QString>("queue");
+        QTest::newRow("lista, queue refuses jobs") << false << "Hylkaa";
+        QTest::newRow("lista, job fails in the printer") << false << "Keskeyttaa";
+        QTest::newRow("lista, printer removed after the set-up") << false << "Poistuva";
+        QTest::newRow("preview, queue refuses jobs") << true << "Hylkaa";
+        QTest::newRow("preview, job fails in the printer") << true << "Keskeyttaa";
+    }
+
+    void failedJobsReachVirhe()
+    {
+        REQUIRE_PDF_PRINTER();
+        QFETCH(bool, fromPreview);
+        QFETCH(QString, queue);
+        MainWindowFixture fx(finnishCards(), true, {{"Tulosta Paperille", fromPreview ? "0" : "1"}});
+        copyTemplates(fx.folder);
+        Form1& f = fx.form();
+        const QStringList before = allPdfs();
+        QPrinter& printer = SharedPrinter::printer();
+        if (queue == "Poistuva") {
+            QVERIFY(addQueue(queue));
+            printer.setPrinterName(queue); // chosen in the set-up
+            removeQueue(queue);
+            QVERIFY(QPrinterInfo::printerInfo(queue).isNull());
+        } else if (!fromPreview) {
+            printer.setPrinterName(queue);
+        }
+        QCOMPARE(printer.printerName(), fromPreview ? QString("PDF") : queue);
+
+        if (fromPreview) {
+            ReportPreview* w = openPreview(fx);
+            QVERIFY(w);
+            fx.calls.printDialogAnswer = [&](QPrinter& p) {
+                p.setPrinterName(queue);
+                return p.printerName() == queue;
+            };
+            w->printAction()->trigger();
+            QCOMPARE(fx.calls.kinds(), QStringList{"printDialog"});
+        } else {
+            f.lista();
+            QCOMPARE(fx.calls.kinds(), QStringList{});
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(fx.calls.callsOf("msgBox").size(), 1, 30000);
+        const auto box = fx.calls.callsOf("msgBox")[0];
+        QCOMPARE(box.text, QString("Ohjelmassa tapahtui virhe 20530"));
+        QCOMPARE(box.style, 16);
+        QCOMPARE(box.title, QString("Nimivakka"));
+        QCOMPARE(f.Err.Number, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!f.CrystalReport1->busy() && !f.CrystalReport1->watchingJobs(), 30000);
+        QTest::qWait(500);
+        QCOMPARE(fx.calls.callsOf("msgBox").size(), 1);
+        QCOMPARE(waitForPdfBriefly(before), QString());
     }
 
     void setUpDialog()

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Nimivakka needs on Debian 12.
-# Does nothing when everything is there already.
+# Installs what building and running Nimivakka needs on Debian 12; with
+# --test also what its tests need. Does nothing when everything is there.
+#
+#   tools/install-deps.sh          build and run (./run.sh)
+#   tools/install-deps.sh --test   also the tests' CUPS server, its PDF printer
+#                                  and the tools that read PDFs back (./test.sh)
 set -euo pipefail
 packages=(
+  # building
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev libsqlite3-dev
-  fonts-liberation2 fonts-dejavu-core
-  cups cups-bsd cups-client printer-driver-cups-pdf poppler-utils
+  qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev libcups2-dev
+  # running: the card file's SQL driver, fonts, Qt's own texts in Finnish
+  libqt6sql6-sqlite fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
 )
+if [ "${1:-}" = "--test" ]; then
+  packages+=(cups cups-client printer-driver-cups-pdf poppler-utils)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,7 @@
 #include "app/SessionEnd.h"
 #include "app/Virhe.h"
 #include "app/Windows.h"
+#include "platform/QtFinnish.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Nimivakka"));
+    QtFinnish::install(); // Qt's own dialogs and menus in Finnish
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     Fonts::install();
     QApplication::setFont(Fonts::dialogFont());

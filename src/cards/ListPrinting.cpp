@@ -2,8 +2,10 @@
 #include "cards/ListPrinting.h"
 
 #include "app/Form1.h"
+#include "cards/Data1.h"
 #include "common/AppError.h"
 #include "common/SettingsStore.h"
+#include "platform/FileLookup.h"
 #include "platform/ModalCalls.h"
 #include "platform/ReportControl.h"
 
@@ -45,6 +47,10 @@ void Form1::lista()
                 Err.Clear();
             };
         }
+        // "nimivakka.mdb" is the card file that the window shows, whatever
+        // other spellings of it lie in the folder.
+        CrystalReport1->CardFileInUse =
+            Data1->database() ? Data1->database()->fileName() : FileLookup::resolve(Data1->DatabaseName);
         CrystalReport1->DataFiles[0] = QStringLiteral("nimivakka.mdb");
         CrystalReport1->ReportFileName = QString::fromUtf8(list.reportFile);
         CrystalReport1->WindowTitle = QString::fromUtf8(list.title);

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QPrinter;
+
 class ModalCalls {
 public:
     virtual ~ModalCalls() = default;
@@ -23,6 +25,10 @@ public:
     // Print set-up dialog. Returns normally on OK and on cancel; throws
     // AppError 28663 when no default printer is installed.
     virtual void printSetup(int flags) = 0;
+    // Print dialog on that printer, with pages minPage..maxPage to choose
+    // from. Returns true when the user chose to print; the choices (printer,
+    // pages, copies ...) are then in `printer`.
+    virtual bool printDialog(QPrinter& printer, int minPage, int maxPage) = 0;
     // Starts a program from a command line without waiting for it.
     // windowStyle 1: a normal window that takes the focus. Throws AppError
     // when the program cannot be started.

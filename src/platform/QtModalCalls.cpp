@@ -72,6 +72,11 @@ public:
 
     void printSetup(int flags) override { SharedPrinter::printSetup(flags); }
 
+    bool printDialog(QPrinter& printer, int minPage, int maxPage) override
+    {
+        return SharedPrinter::printDialog(printer, minPage, maxPage);
+    }
+
     void startProgram(const QString& commandLine, int) override
     {
         const ResolvedCommand cmd = ProgramStart::resolve(

@@ -17,8 +17,13 @@
 // out onto pages in short slices on the event loop, so the program answers the
 // user while a long list is prepared, and the run ends by opening the preview
 // window (which does not block) or by sending the pages to the printer, again a
-// few pages a slice. A failure after the run has returned (the printer refusing
-// the pages) goes to onLateError.
+// few pages a slice. A print from the preview window goes the same way.
+//
+// A print job is named "Nimivakka - " and the title. Once the printing system
+// has it, the control watches it until it has printed. A failure after the run
+// has returned (a queue that refuses the job, a printer that is gone, a job
+// that the system stops, aborts or cancels) goes to onLateError as
+// ReportError::PrintFailed.
 
 #include "common/AppError.h"
 
@@ -35,6 +40,7 @@ class QWidget;
 
 namespace Report {
 struct ReportDocument;
+struct Source;
 class Job;
 }
 
@@ -79,11 +85,26 @@ public:
     // What Action = 1 does.
     void run();
 
+    // The card file that the program has open (the main window's data
+    // control). A data file that names it in another letter case reads this
+    // one, so that the lists show the cards the window shows.
+    QString CardFileInUse;
+
+    // Prints a laid-out list on that printer in the background: pages
+    // from..to (1-based, inclusive; 0 0 all). Failures go to onLateError.
+    void printPages(std::unique_ptr<QPrinter> printer, std::shared_ptr<const Report::ReportDocument> doc,
+                    const Report::Source& source, int from = 0, int to = 0);
+
+    // The name of a list's print job.
+    static QString documentName(const QString& title);
+
     // Failures that come after run() has returned.
     std::function<void(const AppError&)> onLateError;
 
-    // True while a run is still laying out or printing.
+    // True while a run is still laying out or sending pages to a printer.
     bool busy() const;
+    // True while a job that the printing system took has not yet printed.
+    bool watchingJobs() const;
     // The preview windows still open, oldest first.
     QList<QWidget*> previews() const;
     // The pages of the last run that completed.
@@ -97,8 +118,11 @@ signals:
 
 private:
     friend class Report::Job;
+    void startJob(Report::Job* job);
     void jobDone(Report::Job* job, std::shared_ptr<const Report::ReportDocument> doc);
     void jobFailed(Report::Job* job, const AppError& e);
+    void watchJob(const QString& printer, int jobId, const QString& title);
+    void lateError(const AppError& e);
     void addPreview(QWidget* w);
 
     QList<Report::Job*> m_jobs;

@@ -246,6 +246,9 @@ std::vector<std::pair<QString, double>> Layout::wrap(const QString& text, const 
 {
     std::vector<std::pair<QString, double>> out;
     const auto push = [&](const QString& line) { out.emplace_back(line, fm.horizontalAdvance(line)); };
+    const auto fits = [&](const QString& w, qsizetype from, qsizetype n) {
+        return fm.horizontalAdvance(w.mid(from, n)) <= width;
+    };
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (const QString& para : paragraphs) {
         const QString p = para.trimmed();
@@ -258,7 +261,7 @@ std::vector<std::pair<QString, double>> Layout::wrap(const QString& text, const 
         }
         QString line;
         const QStringList words = p.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (QString w : words) {
+        for (const QString& w : words) {
             const QString candidate = line.isEmpty() ? w : line + QLatin1Char(' ') + w;
             if (fm.horizontalAdvance(candidate) <= width) {
                 line = candidate;
@@ -266,26 +269,60 @@ std::vector<std::pair<QString, double>> Layout::wrap(const QString& text, const 
             }
             if (!line.isEmpty())
                 push(line);
+            line.clear();
             // A word wider than the column (an e-mail address) is cut where
             // it no longer fits, after its last '@', '.' or '-' there if any.
-            while (fm.horizontalAdvance(w) > width && w.size() > 1) {
-                int fit = 1;
-                while (fit < w.size() && fm.horizontalAdvance(w.left(fit + 1)) <= width)
-                    ++fit;
-                for (int k = fit; k > fit / 2; --k)
-                    if (w[k - 1] == QLatin1Char('@') || w[k - 1] == QLatin1Char('.') || w[k - 1] == QLatin1Char('-')) {
-                        fit = k;
+            // The cut is found by halving, so that even a very long word
+            // costs only a few measurements a line.
+            qsizetype pos = 0;
+            const qsizetype n = w.size();
+            while (pos < n) {
+                qsizetype lo = 1, hi = 2;
+                while (pos + hi <= n && fits(w, pos, hi)) {
+                    lo = hi;
+                    hi *= 2;
+                }
+                hi = std::min(hi, n - pos + 1);
+                while (hi - lo > 1) { // lo fits (or is one character), hi does not or runs past the end
+                    const qsizetype mid = (lo + hi) / 2;
+                    (fits(w, pos, mid) ? lo : hi) = mid;
+                }
+                if (pos + lo >= n) {
+                    line = w.mid(pos); // the rest fits and may take the next words
+                    break;
+                }
+                qsizetype cut = lo;
+                for (qsizetype k = lo; k > lo / 2; --k) {
+                    const QChar c = w[pos + k - 1];
+                    if (c == QLatin1Char('@') || c == QLatin1Char('.') || c == QLatin1Char('-')) {
+                        cut = k;
                         break;
                     }
-                push(w.left(fit));
-                w = w.mid(fit);
+                }
+                push(w.mid(pos, cut));
+                pos += cut;
             }
-            line = w;
         }
         if (!line.isEmpty())
             push(line);
     }
     return out;
+}
+
+double Layout::placeLines(size_t first, size_t last)
+{
+    const double ls = m_body.lineSpacing();
+    ReportPage& p = m_doc->pages.back();
+    for (size_t c = 0; c < m_tmpl.columns.size(); ++c) {
+        double top = m_y + kRowPad;
+        for (size_t k = first; k < last && k < m_cells[c].size(); ++k) {
+            const Cell& cell = m_cells[c][k];
+            p.items.push_back({cell.bold ? Style::Bold : Style::Body, QRectF(m_colLeft[c], top, cell.width, ls),
+                               cell.text});
+            top += ls;
+        }
+    }
+    return double(last - first) * ls + 2 * kRowPad;
 }
 
 void Layout::placeRow(const Row& row)
@@ -304,27 +341,27 @@ void Layout::placeRow(const Row& row)
         }
         lines = std::max(lines, cell.size());
     }
-    const double bodyHeight = m_bodyBottom - m_bodyTop;
-    double height = double(lines) * ls + 2 * kRowPad;
-    if (m_y + height > m_bodyBottom && m_rowsOnPage > 0)
+    // How many lines fit below the current position.
+    const auto room = [&] {
+        return size_t(std::max(0.0, std::floor((m_bodyBottom - m_y - 2 * kRowPad) / ls + 1e-9)));
+    };
+    const size_t pageLines = std::max<size_t>(1, size_t(std::floor((m_bodyBottom - m_bodyTop - 2 * kRowPad) / ls)));
+    // A row that fits on a page starts the next page when it does not fit on
+    // this one; a taller row starts here unless hardly a line of it would.
+    const size_t need = lines <= pageLines ? lines : std::min<size_t>(3, pageLines);
+    if (m_rowsOnPage > 0 && room() < need)
         newPage();
-    // A card taller than a whole page keeps the lines that fit.
-    const size_t maxLines = size_t(std::max(1.0, std::floor((bodyHeight - 2 * kRowPad) / ls)));
-    height = double(std::min(lines, maxLines)) * ls + 2 * kRowPad;
-
-    ReportPage& p = m_doc->pages.back();
-    for (size_t c = 0; c < m_tmpl.columns.size(); ++c) {
-        double top = m_y + kRowPad;
-        for (size_t k = 0; k < m_cells[c].size() && k < maxLines; ++k) {
-            const Cell& cell = m_cells[c][k];
-            p.items.push_back({cell.bold ? Style::Bold : Style::Body, QRectF(m_colLeft[c], top, cell.width, ls),
-                               cell.text});
-            top += ls;
-        }
+    size_t first = 0;
+    for (;;) {
+        const size_t last = std::min(lines, first + std::max<size_t>(1, room()));
+        m_y += placeLines(first, last);
+        first = last;
+        if (first >= lines)
+            break;
+        newPage(); // the rest of the card goes on over the page
     }
-    m_y += height;
     const QRectF& r = m_doc->geometry.content;
-    p.items.push_back({Style::RuleRow, QRectF(r.left(), m_y, r.width(), pt(0.3)), {}});
+    m_doc->pages.back().items.push_back({Style::RuleRow, QRectF(r.left(), m_y, r.width(), pt(0.3)), {}});
     ++m_rowsOnPage;
 }
 
@@ -371,6 +408,13 @@ void Layout::run()
 {
     while (!step(1 << 30)) {
     }
+}
+
+std::shared_ptr<ReportDocument> layOut(const Source& source, const PageGeometry& geometry)
+{
+    Layout layout(source, geometry);
+    layout.run();
+    return layout.document();
 }
 
 // ------------------------------------------------------------------ painting

@@ -5,8 +5,10 @@
 // preview or an image is a separate step that only scales it.
 //
 // Each page: the title and the date at the top, the column headings, the
-// cards' rows (a row never splits across pages), and "Nimivakka" and
-// "Sivu n/N" at the foot. After the last row comes "Kortteja yhteensä: N".
+// cards' rows, and "Nimivakka" and "Sivu n/N" at the foot. After the last row
+// comes "Kortteja yhteensä: N". A row that does not fit on what is left of a
+// page starts the next page; a row taller than a whole page begins where it
+// is and goes on over as many pages as it needs, so no line is ever lost.
 //
 // A layout runs in steps of a given time so that the caller can lay out a long
 // list in slices between events; run() does it all at once.
@@ -78,11 +80,22 @@ using Rows = std::vector<Row>;
 // empty), by the rule in ReportTemplate.h.
 QString lineText(const TemplateLine& line, const Row& row);
 
+// What a list is laid out from; kept so that the pages can be laid out again
+// for another paper.
+struct Source {
+    ReportTemplate tmpl;
+    std::shared_ptr<const Rows> rows;
+    QString title;
+    QString date;
+};
+
 class Layout {
 public:
     // The template's columns must be resolved (resolveColumns).
     Layout(ReportTemplate tmpl, std::shared_ptr<const Rows> rows, QString title, QString date,
            PageGeometry geometry);
+    Layout(const Source& source, const PageGeometry& geometry)
+        : Layout(source.tmpl, source.rows, source.title, source.date, geometry) {}
 
     // Lays out rows for about `budgetMs` milliseconds (at least one row);
     // true when the document is complete.
@@ -100,6 +113,9 @@ private:
     };
     void newPage();
     void placeRow(const Row& row);
+    // Places lines first..last (exclusive) of every cell of the row being
+    // placed at the current position; returns the height used.
+    double placeLines(size_t first, size_t last);
     void finish();
     void addText(ReportPage& p, Style s, double x, double top, const QString& text);
     // The lines of a text in a column of that width, each with its own width.
@@ -122,6 +138,9 @@ private:
     int m_rowsOnPage = 0;
     std::vector<std::vector<Cell>> m_cells; // scratch: the cells of the row being placed
 };
+
+// Lays the whole list out for that sheet at once.
+std::shared_ptr<ReportDocument> layOut(const Source& source, const PageGeometry& geometry);
 
 // Paints one page of the model in layout units on the sheet; the painter is
 // set up for the device by the caller (see paintSheet).

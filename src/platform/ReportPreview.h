@@ -1,65 +1,50 @@
 #pragma once
-// The preview window of a list: its pages on the screen, paged through and
-// zoomed from a toolbar, and printed from it through the print dialog. It is
-// an ordinary window of its own: it blocks nothing, and it deletes itself when
-// closed.
+// The preview window of a list: Qt's print preview dialog over the list's
+// pages, shown without blocking anything (the main window stays usable), and
+// deleted when closed (Esc closes it). Its print button asks the print dialog
+// through the modal calls and hands the pages to the report control, which
+// prints them in the background like a list sent to the printer.
 
 #include "platform/ReportLayout.h"
 
-#include <QWidget>
+#include <QPointer>
+#include <QPrintPreviewDialog>
 
-#include <functional>
 #include <memory>
 
-class QLabel;
+class QAction;
 class QPrintPreviewWidget;
 class QPrinter;
-class QSpinBox;
+class ReportControl;
 
 namespace Report {
-
-// What a list is laid out from; kept so that the pages can be laid out again
-// for another paper.
-struct Source {
-    ReportTemplate tmpl;
-    std::shared_ptr<const Rows> rows;
-    QString title;
-    QString date;
+// Holds the preview's printer so that it is made before the dialog that
+// draws on it and outlives it.
+struct PreviewPrinterHolder {
+    std::unique_ptr<QPrinter> ownPrinter;
 };
+}
 
-// Lays the whole list out for that sheet at once.
-std::shared_ptr<ReportDocument> layOut(const Source& source, const PageGeometry& geometry);
-// Paints the document's pages from..to (1-based, inclusive; 0 0 all) on a
-// printer that has no painter yet; the pages are laid out again first when the
-// printer's sheet differs. Returns false when the printer refuses them.
-bool printDocument(QPrinter& printer, std::shared_ptr<const ReportDocument>& doc, const Source& source,
-                   int from = 0, int to = 0);
-
-} // namespace Report
-
-class ReportPreview : public QWidget {
+class ReportPreview : private Report::PreviewPrinterHolder, public QPrintPreviewDialog {
 public:
     ReportPreview(std::shared_ptr<const Report::ReportDocument> doc, Report::Source source,
-                  std::unique_ptr<QPrinter> printer);
+                  std::unique_ptr<QPrinter> printer, ReportControl* control);
     ~ReportPreview() override;
 
     QPrintPreviewWidget* view() const { return m_view; }
     std::shared_ptr<const Report::ReportDocument> document() const { return m_doc; }
-    QPrinter* printer() const { return m_printer.get(); }
-    // Called when printing from the window fails (error number and text).
-    std::function<void(int, const QString&)> onPrintError;
+    QAction* printAction() const { return m_print; }
 
-    void print();               // the print dialog, then the pages on the chosen printer
-    void showPage(int page);    // 1-based
+    // What the print button does: the print dialog on a printer with the
+    // run's settings and this window's paper, then the chosen pages on it.
+    void print();
 
 private:
     void paintPages(QPrinter* printer);
-    void updatePageNumber();
 
     std::shared_ptr<const Report::ReportDocument> m_doc;
     Report::Source m_source;
-    std::unique_ptr<QPrinter> m_printer;
+    QPointer<ReportControl> m_control;
     QPrintPreviewWidget* m_view = nullptr;
-    QSpinBox* m_page = nullptr;
-    QLabel* m_pages = nullptr;
+    QAction* m_print = nullptr;
 };

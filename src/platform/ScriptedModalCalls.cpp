@@ -2,6 +2,8 @@
 
 #include "common/AppError.h"
 
+#include <QPrinter>
+
 void ScriptedModalCalls::record(Call c)
 {
     calls.append(c);
@@ -39,6 +41,12 @@ void ScriptedModalCalls::printSetup(int flags)
     record({QStringLiteral("printSetup"), {}, flags, {}});
     if (printSetupError)
         throw AppError(printSetupError, QStringLiteral("printSetup"));
+}
+
+bool ScriptedModalCalls::printDialog(QPrinter& printer, int, int maxPage)
+{
+    record({QStringLiteral("printDialog"), printer.printerName(), maxPage, printer.docName()});
+    return printDialogAnswer ? printDialogAnswer(printer) : true;
 }
 
 void ScriptedModalCalls::startProgram(const QString& commandLine, int windowStyle)

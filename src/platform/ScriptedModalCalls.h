@@ -11,10 +11,10 @@
 class ScriptedModalCalls : public ModalCalls {
 public:
     struct Call {
-        QString kind;   // "msgBox", "inputBox", "beep", "fileOpen", "printSetup", "startProgram"
-        QString text;   // message, prompt, filter or command line
-        int style = 0;  // message box style, flags or window style
-        QString title;
+        QString kind;   // "msgBox", "inputBox", "beep", "fileOpen", "printSetup", "printDialog", "startProgram"
+        QString text;   // message, prompt, filter, printer name or command line
+        int style = 0;  // message box style, flags, window style or the last page to choose
+        QString title;  // box title, or the document name of a print
     };
 
     ScriptedModalCalls() { install(this); }
@@ -28,6 +28,10 @@ public:
     // Set to make printSetup or startProgram fail with this error number.
     int printSetupError = 0;
     int startProgramError = 0;
+    // Answers the print dialog as the user would: may change the printer
+    // (another queue, a page range, a file) and returns true to print. Unset:
+    // prints with the printer as it is.
+    std::function<bool(QPrinter&)> printDialogAnswer;
     // Runs inside a call, before it returns (to look at the windows then).
     std::function<void(const Call&)> onCall;
 
@@ -38,6 +42,7 @@ public:
     void beep() override;
     QString fileOpen(int flags, const QString& filter) override;
     void printSetup(int flags) override;
+    bool printDialog(QPrinter& printer, int minPage, int maxPage) override;
     void startProgram(const QString& commandLine, int windowStyle) override;
 
     QList<Call> callsOf(const QString& kind) const;

@@ -8,10 +8,17 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 #include <QPushButton>
 
 namespace SharedPrinter {
+
+namespace {
+// The job options that Qt's print dialogs keep on a printer of the platform
+// (pages per sheet, banners, the printer's own options ...).
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+}
 
 QPrinter& printer()
 {
@@ -42,7 +49,9 @@ std::unique_ptr<QPrinter> previewPrinter()
         return out;
     }
     const QPrinter& from = printer();
-    out->setPrinterName(from.printerName());
+    // A printer removed since the set-up leaves the default printer.
+    if (!QPrinterInfo::printerInfo(from.printerName()).isNull())
+        out->setPrinterName(from.printerName());
     out->setPageLayout(from.pageLayout());
     out->setFullPage(from.fullPage());
     out->setCopyCount(from.copyCount());
@@ -50,6 +59,9 @@ std::unique_ptr<QPrinter> previewPrinter()
     out->setDuplex(from.duplex());
     out->setColorMode(from.colorMode());
     out->setPageOrder(from.pageOrder());
+    const QVariant options = from.printEngine()->property(kCupsOptions);
+    if (options.isValid())
+        out->printEngine()->setProperty(kCupsOptions, options);
     return out;
 }
 
@@ -77,6 +89,16 @@ void printSetup(int flags)
         dialog.setWindowTitle(QStringLiteral("Tulosta"));
     }
     dialog.exec(); // OK keeps the choices in the shared printer; cancel changes nothing
+}
+
+bool printDialog(QPrinter& printer, int minPage, int maxPage)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setObjectName(QStringLiteral("printDialog"));
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setMinMax(minPage, maxPage);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace SharedPrinter

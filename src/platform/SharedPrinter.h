@@ -11,9 +11,9 @@ namespace SharedPrinter {
 QPrinter& printer();
 // True when the platform has a default printer.
 bool hasDefaultPrinter();
-// A printer of its own for a preview window, with the settings of printer():
-// the same printer, paper and margins. With no printer at all it makes PDF
-// files on A4.
+// A printer of its own (a preview window's, or a print from it), with the
+// settings of printer(): the same printer, paper, margins and job options.
+// With no printer at all it makes PDF files on A4.
 std::unique_ptr<QPrinter> previewPrinter();
 // The platform's print set-up dialog on printer(), as the modal calls show it.
 // flags: 64 the set-up dialog rather than the print dialog; 128 no warning of
@@ -21,4 +21,7 @@ std::unique_ptr<QPrinter> previewPrinter();
 // closes, on OK (the choices stay in printer()) and on cancel (nothing
 // changes). Throws AppError 28663 when there is no default printer.
 void printSetup(int flags);
+// The platform's print dialog on that printer, pages minPage..maxPage to
+// choose from. True when the user chose to print.
+bool printDialog(QPrinter& printer, int minPage, int maxPage);
 }
