@@ -139,11 +139,11 @@ private slots:
             s.push_back({key, value});
         MainWindowFixture fx({card("Anna", "Aho")}, true, s);
         Form1& f = fx.form();
-        QVERIFY(f.isEnabled());
+        QVERIFY(!f.isBlocked());
         Form9& w = openSettings(f);
         QCOMPARE(boxBits(w), boxes);
         QVERIFY(w.isVisible());
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         QCOMPARE(w.windowTitle(), QString("Asetukset"));
         QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(w.windowFlags() & Qt::WindowSystemMenuHint));
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(f.Toolbar1->BorderStyle(), border);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(fx.setting(kSwitchKeys[i]), QString(saved.at(i)));
-        QVERIFY(f.isEnabled());
+        QVERIFY(!f.isBlocked());
         QVERIFY(!Windows::loadedForm9());
         QVERIFY(!w.isVisible());
         QCOMPARE(fx.calls.calls.size(), 0);
@@ -219,11 +219,11 @@ private slots:
                                     : static_cast<QWidget*>(Windows::loadedColourDialog(form));
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(!w.isVisible());
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         dialog->findChild<QPushButton*>("Command1")->click(); // its "&Ok"
         QCOMPARE(Windows::loadedForm9(), &w);
         QVERIFY(w.isVisible());
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         QCOMPARE(boxBits(w), QString("0011"));
         QCOMPARE(fx.setting("Näytä Vihje"), QString("1"));
         QCOMPARE(fx.setting("Työkalupalkin Kehys"), QString());
@@ -320,7 +320,7 @@ private slots:
             QVERIFY(f.Image1->picture().isNull());
         QVERIFY(!Windows::loadedForm3());
         QVERIFY(Windows::loadedForm9()->isVisible());
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         QCOMPARE(fx.calls.calls.size(), 0);
     }
 
@@ -538,7 +538,7 @@ private slots:
         QVERIFY(!Windows::loadedColourDialog(form));
         QCOMPARE(Windows::loadedForm9(), &w);
         QVERIFY(w.isVisible());
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         QCOMPARE(fx.calls.calls.size(), 0);
 
         // Reopened, it is a new dialog with the index just saved.
@@ -585,7 +585,7 @@ private slots:
         QVERIFY(d);
         d->Option(6)->click(); // 0x000000FF, red
         d->Command1->click();
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         QVERIFY2(redPixels() > 3, qPrintable(control));
     }
 

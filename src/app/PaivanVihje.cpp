@@ -135,7 +135,8 @@ void Päivän_vihje::load()
         CheckNäytäVihje->setChecked(true);
     if (v == QStringLiteral("0"))
         CheckNäytäVihje->setChecked(false);
-    Windows::form1().setEnabled(false);
+    // Shown, the window stands over the main window, which takes no input
+    // until it closes (Windows.cpp).
     vihje();
 }
 
@@ -150,9 +151,7 @@ void Päivän_vihje::closing()
     } catch (const AppError& e) {
         modal().msgBox(e.message(), 16, QStringLiteral("Nimivakka"));
     }
-    Windows::unloadVihje();
-    if (Form1* f = Windows::loadedForm1())
-        f->setEnabled(true);
+    Windows::unloadVihje(); // hidden, it no longer holds off the main window
 }
 
 void Päivän_vihje::closeEvent(QCloseEvent* event)

@@ -124,8 +124,7 @@ void Form9::ok()
     s.write(QStringLiteral("Näytä Vihje"), switchText(Check1));
     s.write(QStringLiteral("Tallenna Valinnat"), switchText(Check3));
     s.write(QStringLiteral("Tulosta Paperille"), switchText(Check2));
-    Windows::unloadForm9();
-    main.setEnabled(true);
+    Windows::unloadForm9(); // the main window takes input again
 }
 
 void Form9::closeEvent(QCloseEvent* event)
