@@ -1,6 +1,7 @@
 // The settings window, the background dialog and the colour dialogs, driven
 // as the user drives them from the main window's "Asetukset".
 #include "app/Form1.h"
+#include "app/PaivanVihje.h"
 #include "app/Windows.h"
 #include "appearance/Colours.h"
 #include "appearance/Palette.h"
@@ -114,19 +115,23 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("boxes");
-        QTest::newRow("nothing stored") << "" << "" << "1000";
-        QTest::newRow("border 0") << "Työkalupalkin Kehys" << "0" << "0000";
-        QTest::newRow("border 1") << "Työkalupalkin Kehys" << "1" << "1000";
-        QTest::newRow("border empty") << "Työkalupalkin Kehys" << "" << "1000";
-        QTest::newRow("border ' 0'") << "Työkalupalkin Kehys" << " 0" << "1000";
-        QTest::newRow("border '0 '") << "Työkalupalkin Kehys" << "0 " << "1000";
+        // The tip switch is ticked unless the text is exactly "0", as the
+        // start decides whether to show the tip.
+        QTest::newRow("nothing stored") << "" << "" << "1100";
+        QTest::newRow("border 0") << "Työkalupalkin Kehys" << "0" << "0100";
+        QTest::newRow("border 1") << "Työkalupalkin Kehys" << "1" << "1100";
+        QTest::newRow("border empty") << "Työkalupalkin Kehys" << "" << "1100";
+        QTest::newRow("border ' 0'") << "Työkalupalkin Kehys" << " 0" << "1100";
+        QTest::newRow("border '0 '") << "Työkalupalkin Kehys" << "0 " << "1100";
         QTest::newRow("tip 1") << "Näytä Vihje" << "1" << "1100";
         QTest::newRow("tip 0") << "Näytä Vihje" << "0" << "1000";
-        QTest::newRow("tip ' 1'") << "Näytä Vihje" << " 1" << "1000";
-        QTest::newRow("paper 1") << "Tulosta Paperille" << "1" << "1010";
-        QTest::newRow("paper 01") << "Tulosta Paperille" << "01" << "1000";
-        QTest::newRow("restore 1") << "Tallenna Valinnat" << "1" << "1001";
-        QTest::newRow("restore '1 '") << "Tallenna Valinnat" << "1 " << "1000";
+        QTest::newRow("tip empty") << "Näytä Vihje" << "" << "1100";
+        QTest::newRow("tip ' 0'") << "Näytä Vihje" << " 0" << "1100";
+        QTest::newRow("tip other text") << "Näytä Vihje" << "kyllä" << "1100";
+        QTest::newRow("paper 1") << "Tulosta Paperille" << "1" << "1110";
+        QTest::newRow("paper 01") << "Tulosta Paperille" << "01" << "1100";
+        QTest::newRow("restore 1") << "Tallenna Valinnat" << "1" << "1101";
+        QTest::newRow("restore '1 '") << "Tallenna Valinnat" << "1 " << "1100";
     }
 
     void settingsLoad()
@@ -157,11 +162,11 @@ private slots:
         QTest::addColumn<QString>("boxes");        // "" untouched
         QTest::addColumn<QString>("saved");
         QTest::addColumn<int>("border");
-        QTest::newRow("untouched, nothing stored") << "" << "" << "1000" << 1;
+        QTest::newRow("untouched, nothing stored") << "" << "" << "1100" << 1;
         QTest::newRow("border off") << "" << "0101" << "0101" << 0;
         QTest::newRow("all on") << "" << "1111" << "1111" << 1;
         QTest::newRow("border back on") << "0" << "1010" << "1010" << 1;
-        QTest::newRow("untouched, border 0 stored") << "0" << "" << "0000" << 0;
+        QTest::newRow("untouched, border 0 stored") << "0" << "" << "0100" << 0;
     }
 
     void settingsOk()
@@ -589,44 +594,97 @@ private slots:
         QVERIFY2(redPixels() > 3, qPrintable(control));
     }
 
-    // The card-file dialog colours before it saves; the others save first, so
-    // a store that cannot be written leaves their group as it was.
-    void colourOkWithUnwritableStore_data()
+    // A store that cannot be written is reported, and then the window closes
+    // as after a good "&Ok": what it applies shows for this run, and the user
+    // goes on to the settings window's "&Ok" and can end the program.
+    void unwritableStoreIsNoDeadEnd_data()
     {
-        QTest::addColumn<int>("form");
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("group");
-        QTest::addColumn<bool>("applied");
-        QTest::newRow("Form11") << 11 << "Command7" << int(ColourGroup::CardFileBackground) << true;
-        QTest::newRow("Form8") << 8 << "Command3" << int(ColourGroup::LabelText) << false;
-        QTest::newRow("Form7") << 7 << "Command2" << int(ColourGroup::FrameBackground) << false;
+        QTest::addColumn<QString>("window"); // "settings", "background", "tip" or a colour dialog "FormN"
+        QTest::addColumn<QString>("button"); // its "Vaihda" in the settings window
+        for (const char* w : {"settings", "tip"})
+            QTest::newRow(w) << w << "";
+        QTest::newRow("background") << "background" << "Command1";
+        const std::pair<int, const char*> colourRows[] = {{7, "Command2"},  {8, "Command3"},  {10, "Command5"},
+                                                          {11, "Command7"}, {12, "Command4"}, {13, "Command8"}};
+        for (const auto& [form, button] : colourRows)
+            QTest::addRow("Form%d", form) << QString("Form%1").arg(form) << button;
     }
 
-    void colourOkWithUnwritableStore()
+    void unwritableStoreIsNoDeadEnd()
     {
-        QFETCH(int, form);
+        QFETCH(QString, window);
         QFETCH(QString, button);
-        QFETCH(int, group);
-        QFETCH(bool, applied);
-        const auto g = ColourGroup(group);
-        MainWindowFixture fx({card("Anna", "Aho")});
+        MainWindowFixture fx({card("Anna", "Aho")}, true, Settings{{"Kenttien Tausta", "9"}});
         Form1& f = fx.form();
-        const QList<QColor> before = groupColours(f, g);
-        const QColor data1Before = f.Data1->BackColor();
-        openSettings(f).findChild<QPushButton*>(button)->click();
-        ColourDialog* d = Windows::loadedColourDialog(form);
-        QVERIFY(d);
-        d->Option(22)->click();
-        // A file stands where the store's folder would be.
-        QFile blocker(fx.folder.file("block"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        SettingsStore::setInstanceFile(fx.folder.file("block/Nimivakka.ini"));
-        d->Command1->click();
-        QCOMPARE(fx.calls.kinds(), QStringList{"msgBox"}); // reported, the program goes on
-        QCOMPARE(groupColours(f, g), applied ? times(before.size(), ColourPalette::colour(22)) : before);
-        QCOMPARE(f.Data1->BackColor(), data1Before);
-        QCOMPARE(Windows::loadedColourDialog(form), d); // the steps after the save did not run
+        f.show();
+        const auto blockStore = [&] {
+            // A file stands where the store's folder would be.
+            QFile blocker(fx.folder.file("block"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            SettingsStore::setInstanceFile(fx.folder.file("block/Nimivakka.ini"));
+        };
+        const QList<QColor> labelsBefore = groupColours(f, ColourGroup::LabelText);
+        const auto reported = [&] {
+            QCOMPARE(fx.calls.kinds(), QStringList{"msgBox"});
+            QCOMPARE(fx.calls.calls.at(0).text, QString("Ohjelmassa tapahtui virhe 75"));
+            QCOMPARE(fx.calls.calls.at(0).style, 16);
+            QCOMPARE(fx.calls.calls.at(0).title, QString("Nimivakka"));
+            fx.calls.clear();
+        };
+
+        if (window == "tip") {
+            f.mPäivänVihje->trigger();
+            Päivän_vihje* tip = Windows::loadedVihje();
+            QVERIFY(tip);
+            tip->CheckNäytäVihje->setChecked(false);
+            blockStore();
+            tip->Quick_Tip_OK_Button->click();
+            reported();
+            QVERIFY(!Windows::loadedVihje());
+            QVERIFY(!tip->isVisible());
+        } else {
+            Form9& w = openSettings(f);
+            if (window == "settings") {
+                w.CheckTyökalupalkinKehys->setChecked(false);
+            } else {
+                w.findChild<QPushButton*>(button)->click();
+                blockStore();
+                if (window == "background") {
+                    Form3* d = Windows::loadedForm3();
+                    QVERIFY(d);
+                    d->Option2->click();
+                    d->Command1->click();
+                    reported();
+                    QVERIFY(!Windows::loadedForm3());
+                    QCOMPARE(rgb(f.Image1->picture()), builtInPicture(2));
+                } else {
+                    const int form = window.mid(4).toInt();
+                    ColourDialog* d = Windows::loadedColourDialog(form);
+                    QVERIFY(d);
+                    d->Option(22)->click();
+                    d->Command1->click();
+                    reported();
+                    QVERIFY(!Windows::loadedColourDialog(form));
+                    const ColourGroup g = d->configuration().group;
+                    QCOMPARE(groupColours(f, g), times(groupMembers(f, g).size(), ColourPalette::colour(22)));
+                    QCOMPARE(f.Data1->BackColor(), ColourPalette::colour(form == 7 ? 22 : 9));
+                }
+                QCOMPARE(Windows::loadedForm9(), &w);
+                QVERIFY(w.isVisible());
+                QVERIFY(f.isBlocked());
+            }
+            blockStore();
+            w.Command6->click();
+            reported();
+            QVERIFY(!Windows::loadedForm9());
+            QCOMPARE(f.Toolbar1->BorderStyle(), window == "settings" ? 0 : 1);
+        }
+        if (window != "Form8")
+            QCOMPARE(groupColours(f, ColourGroup::LabelText), labelsBefore);
+        QVERIFY(!f.isBlocked());
+        QVERIFY(f.close());
+        QCOMPARE(fx.programEnded, 1);
     }
 
     // Form13 is gone before the settings window shows again; the others after.
