@@ -14,6 +14,7 @@
 #include "platform/Toolbar.h"
 #include "testsupport.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -71,6 +72,19 @@ bool writeBitmap(const QString& file, const QColor& c)
     QImage image(12, 9, QImage::Format_RGB32);
     image.fill(c);
     return image.save(file, "BMP");
+}
+
+// A bitmap whose last rows are missing from the file.
+bool writeCutBitmap(const QString& file)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(200, 0, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP"))
+        return false;
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes.left(bytes.size() / 2)) == bytes.size() / 2;
 }
 
 // The colours of a group's members through the group's property.
@@ -381,6 +395,7 @@ private slots:
         QTest::newRow("missing file") << "puuttuu.bmp" << "Optionomakuva";
         QTest::newRow("missing folder") << "ei/ole/kuva.bmp" << "Optionomakuva";
         QTest::newRow("not a picture") << "teksti.bmp" << "Optionomakuva";
+        QTest::newRow("bitmap cut short") << "vajaa.bmp" << "Optionomakuva";
     }
 
     void pickingFails()
@@ -394,6 +409,7 @@ private slots:
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("tekstiä");
         text.close();
+        QVERIFY(writeCutBitmap(fx.folder.file("vajaa.bmp")));
         fx.setSetting("Oman Kuvan Polku", own);
         Form1& f = fx.form();
         openSettings(f).Command1->click();
