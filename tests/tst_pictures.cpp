@@ -112,6 +112,12 @@ QList<QList<QRgb>> pixelsOf(const QImage& image)
 
 using Pixels = QList<QList<QRgb>>;
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 class TestPictures : public QObject
@@ -270,10 +276,7 @@ private slots:
         QFETCH(Pixels, pixels);
         QTemporaryDir dir;
         const QString path = dir.filePath("oma.bmp");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
-        f.close();
+        QVERIFY(writeFile(path, file));
         // Memory that the loader is given has held other pictures before.
         for (int round = 0; round < 8; ++round) {
             {
@@ -298,8 +301,8 @@ private slots:
         QTest::newRow("top-down, cut") << bitmap(3, -2, 24, 0, {}, rows24({{red, green, blue}}));
         QTest::newRow("8 bits, cut") << bitmap(3, 2, 8, 0, {red, green, blue}, QByteArray("\x02\x02\x01\0", 4));
         QTest::newRow("oldest header, cut") << bitmap(3, 2, 24, 0, {}, rows24({{red, green, blue}}), true);
-        QByteArray large = bitmap(640, 480, 24, 0, {}, QByteArray(2000, '\x7f'));
-        QTest::newRow("640 x 480 header, 2000 bytes of pixels") << large;
+        QTest::newRow("640 x 480 header, 2000 bytes of pixels")
+            << bitmap(640, 480, 24, 0, {}, QByteArray(2000, '\x7f'));
         const QByteArray table = bitmap(3, 2, 8, 0, {red, green, blue}, QByteArray("\x02\x02\x01\0\0\x01\x02\0", 8));
         QTest::newRow("colour table cut") << table.left(14 + 40 + 6);
         QTest::newRow("header cut") << full.left(30);
@@ -310,10 +313,7 @@ private slots:
         QFETCH(QByteArray, file);
         QTemporaryDir dir;
         const QString path = dir.filePath("vioittunut.bmp");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(file);
-        f.close();
+        QVERIFY(writeFile(path, file));
         try {
             const QPixmap p = Picture::load(path);
             QFAIL(qPrintable(QStringLiteral("loaded as %1 x %2").arg(p.width()).arg(p.height())));
