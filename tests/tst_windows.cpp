@@ -11,6 +11,7 @@
 #include "dialogs/ColourDialog.h"
 #include "dialogs/Form3.h"
 #include "dialogs/Form9.h"
+#include "platform/MessageBoxTitle.h"
 #include "platform/Toolbar.h"
 #include "testsupport.h"
 
@@ -18,6 +19,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFontDatabase>
+#include <QMessageBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -279,6 +282,46 @@ private slots:
             }
         QCOMPARE(defaults, 1); // the tip window's "&Sulje"
         QVERIFY(Windows::vihje().Quick_Tip_OK_Button->isDefault());
+    }
+
+    // A message box is wide enough for the window manager to show its whole
+    // title: the title in bold, beside the window's icon and three buttons.
+    void messageBoxShowsItsWholeTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("about") << "Tietoja Ohjelmasta" << "  30.12.2026\nNimivakka Versio 1.0"
+                               << int(QMessageBox::Information);
+        QTest::newRow("picture") << "Nimivakka" << "kuvaa ei löydy" << int(QMessageBox::NoIcon);
+        QTest::newRow("long text") << "Nimivakka"
+                                   << "Korttia ei voitu tallentaa ennen lopetusta.\nTietokanta on vain luettavissa."
+                                   << int(QMessageBox::Critical);
+    }
+
+    void messageBoxShowsItsWholeTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QFETCH(int, icon);
+        QMessageBox box;
+        box.setWindowTitle(title);
+        box.setText(text);
+        box.setIcon(QMessageBox::Icon(icon));
+        box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        QMessageBox plain;
+        plain.setText(text);
+        plain.setIcon(QMessageBox::Icon(icon));
+        plain.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        MessageBoxTitle::fit(box);
+        box.show();
+        plain.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QFont bold = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        bold.setBold(true);
+        QVERIFY2(box.width() >= QFontMetrics(bold).horizontalAdvance(title) + 4 * 16,
+                 qPrintable(QString::number(box.width())));
+        QVERIFY(box.width() >= plain.width()); // the text still has all the room it had
     }
 };
 
