@@ -311,6 +311,9 @@ void TestWinhelp::searchWithoutHitsSaysSo()
         QVERIFY(w.topicTree()->topLevelItem(i)->isHidden());
     QTest::keyClick(w.searchBox(), Qt::Key_Return); // finding it in the text finds nothing either
     QVERIFY(note->isVisible());
+    w.searchBox()->setText("<b>xylofoni</b>"); // quoted as typed
+    QVERIFY(note->text().contains("<b>xylofoni</b>"));
+    QCOMPARE(note->textFormat(), Qt::PlainText);
 
     w.searchBox()->clear();
     QVERIFY(!note->isVisible());

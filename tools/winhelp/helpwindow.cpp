@@ -49,6 +49,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     m_searchNote = new QLabel;
     m_searchNote->setObjectName(QStringLiteral("searchNote"));
     m_searchNote->setWordWrap(true);
+    m_searchNote->setTextFormat(Qt::PlainText); // it quotes what the user typed
     m_searchNote->hide();
 
     m_tree = new QTreeWidget;
