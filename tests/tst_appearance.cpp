@@ -12,6 +12,7 @@
 #include "platform/Toolbar.h"
 #include "testsupport.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QGroupBox>
 #include <QImage>
@@ -320,18 +321,33 @@ private slots:
         QVERIFY(f.OptionFax->isChecked());
     }
 
+    // A file that holds no whole picture keeps picture 4, without a message.
+    void notAPictureAtStartIsSilent_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text") << QByteArray("ei kuva");
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor(200, 0, 200));
+        QByteArray bitmap;
+        QBuffer buffer(&bitmap);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "BMP"));
+        QTest::newRow("bitmap cut short") << bitmap.left(bitmap.size() - 100);
+    }
+
     void notAPictureAtStartIsSilent()
     {
+        QFETCH(QByteArray, bytes);
         MainWindowFixture fx({card("Anna", "Aho")}, true, Settings{{"Taustakuva", "Oma Kuva"}});
         const QString file = fx.folder.file("teksti.bmp");
         QFile text(file);
         QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write("ei kuva");
+        text.write(bytes);
         text.close();
         fx.setSetting("Oman Kuvan Polku", file);
         Form1& f = fx.form();
         QCOMPARE(fx.calls.calls.size(), 0);
         QCOMPARE(rgb(f.Image1->picture()), builtInPicture(4));
+        QVERIFY(Windows::form3().Image6->picture().isNull());
     }
 
     void toolbarBorder_data()

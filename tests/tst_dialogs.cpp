@@ -1,6 +1,7 @@
 // The settings window, the background dialog and the colour dialogs, driven
 // as the user drives them from the main window's "Asetukset".
 #include "app/Form1.h"
+#include "app/PaivanVihje.h"
 #include "app/Windows.h"
 #include "appearance/Colours.h"
 #include "appearance/Palette.h"
@@ -13,6 +14,7 @@
 #include "platform/Toolbar.h"
 #include "testsupport.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
@@ -72,6 +74,19 @@ bool writeBitmap(const QString& file, const QColor& c)
     return image.save(file, "BMP");
 }
 
+// A bitmap whose last rows are missing from the file.
+bool writeCutBitmap(const QString& file)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(200, 0, 200));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP"))
+        return false;
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes.left(bytes.size() / 2)) == bytes.size() / 2;
+}
+
 // The colours of a group's members through the group's property.
 QList<QColor> groupColours(const Form1& f, ColourGroup g)
 {
@@ -114,19 +129,23 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("boxes");
-        QTest::newRow("nothing stored") << "" << "" << "1000";
-        QTest::newRow("border 0") << "Työkalupalkin Kehys" << "0" << "0000";
-        QTest::newRow("border 1") << "Työkalupalkin Kehys" << "1" << "1000";
-        QTest::newRow("border empty") << "Työkalupalkin Kehys" << "" << "1000";
-        QTest::newRow("border ' 0'") << "Työkalupalkin Kehys" << " 0" << "1000";
-        QTest::newRow("border '0 '") << "Työkalupalkin Kehys" << "0 " << "1000";
+        // The tip switch is ticked unless the text is exactly "0", as the
+        // start decides whether to show the tip.
+        QTest::newRow("nothing stored") << "" << "" << "1100";
+        QTest::newRow("border 0") << "Työkalupalkin Kehys" << "0" << "0100";
+        QTest::newRow("border 1") << "Työkalupalkin Kehys" << "1" << "1100";
+        QTest::newRow("border empty") << "Työkalupalkin Kehys" << "" << "1100";
+        QTest::newRow("border ' 0'") << "Työkalupalkin Kehys" << " 0" << "1100";
+        QTest::newRow("border '0 '") << "Työkalupalkin Kehys" << "0 " << "1100";
         QTest::newRow("tip 1") << "Näytä Vihje" << "1" << "1100";
         QTest::newRow("tip 0") << "Näytä Vihje" << "0" << "1000";
-        QTest::newRow("tip ' 1'") << "Näytä Vihje" << " 1" << "1000";
-        QTest::newRow("paper 1") << "Tulosta Paperille" << "1" << "1010";
-        QTest::newRow("paper 01") << "Tulosta Paperille" << "01" << "1000";
-        QTest::newRow("restore 1") << "Tallenna Valinnat" << "1" << "1001";
-        QTest::newRow("restore '1 '") << "Tallenna Valinnat" << "1 " << "1000";
+        QTest::newRow("tip empty") << "Näytä Vihje" << "" << "1100";
+        QTest::newRow("tip ' 0'") << "Näytä Vihje" << " 0" << "1100";
+        QTest::newRow("tip other text") << "Näytä Vihje" << "kyllä" << "1100";
+        QTest::newRow("paper 1") << "Tulosta Paperille" << "1" << "1110";
+        QTest::newRow("paper 01") << "Tulosta Paperille" << "01" << "1100";
+        QTest::newRow("restore 1") << "Tallenna Valinnat" << "1" << "1101";
+        QTest::newRow("restore '1 '") << "Tallenna Valinnat" << "1 " << "1100";
     }
 
     void settingsLoad()
@@ -139,11 +158,11 @@ private slots:
             s.push_back({key, value});
         MainWindowFixture fx({card("Anna", "Aho")}, true, s);
         Form1& f = fx.form();
-        QVERIFY(f.isEnabled());
+        QVERIFY(!f.isBlocked());
         Form9& w = openSettings(f);
         QCOMPARE(boxBits(w), boxes);
         QVERIFY(w.isVisible());
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         QCOMPARE(w.windowTitle(), QString("Asetukset"));
         QVERIFY(!(w.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(w.windowFlags() & Qt::WindowSystemMenuHint));
@@ -157,11 +176,11 @@ private slots:
         QTest::addColumn<QString>("boxes");        // "" untouched
         QTest::addColumn<QString>("saved");
         QTest::addColumn<int>("border");
-        QTest::newRow("untouched, nothing stored") << "" << "" << "1000" << 1;
+        QTest::newRow("untouched, nothing stored") << "" << "" << "1100" << 1;
         QTest::newRow("border off") << "" << "0101" << "0101" << 0;
         QTest::newRow("all on") << "" << "1111" << "1111" << 1;
         QTest::newRow("border back on") << "0" << "1010" << "1010" << 1;
-        QTest::newRow("untouched, border 0 stored") << "0" << "" << "0000" << 0;
+        QTest::newRow("untouched, border 0 stored") << "0" << "" << "0100" << 0;
     }
 
     void settingsOk()
@@ -184,7 +203,7 @@ private slots:
         QCOMPARE(f.Toolbar1->BorderStyle(), border);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(fx.setting(kSwitchKeys[i]), QString(saved.at(i)));
-        QVERIFY(f.isEnabled());
+        QVERIFY(!f.isBlocked());
         QVERIFY(!Windows::loadedForm9());
         QVERIFY(!w.isVisible());
         QCOMPARE(fx.calls.calls.size(), 0);
@@ -219,11 +238,11 @@ private slots:
                                     : static_cast<QWidget*>(Windows::loadedColourDialog(form));
         QVERIFY(dialog && dialog->isVisible());
         QVERIFY(!w.isVisible());
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         dialog->findChild<QPushButton*>("Command1")->click(); // its "&Ok"
         QCOMPARE(Windows::loadedForm9(), &w);
         QVERIFY(w.isVisible());
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         QCOMPARE(boxBits(w), QString("0011"));
         QCOMPARE(fx.setting("Näytä Vihje"), QString("1"));
         QCOMPARE(fx.setting("Työkalupalkin Kehys"), QString());
@@ -320,7 +339,7 @@ private slots:
             QVERIFY(f.Image1->picture().isNull());
         QVERIFY(!Windows::loadedForm3());
         QVERIFY(Windows::loadedForm9()->isVisible());
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         QCOMPARE(fx.calls.calls.size(), 0);
     }
 
@@ -376,6 +395,7 @@ private slots:
         QTest::newRow("missing file") << "puuttuu.bmp" << "Optionomakuva";
         QTest::newRow("missing folder") << "ei/ole/kuva.bmp" << "Optionomakuva";
         QTest::newRow("not a picture") << "teksti.bmp" << "Optionomakuva";
+        QTest::newRow("bitmap cut short") << "vajaa.bmp" << "Optionomakuva";
     }
 
     void pickingFails()
@@ -389,6 +409,7 @@ private slots:
         QVERIFY(text.open(QIODevice::WriteOnly));
         text.write("tekstiä");
         text.close();
+        QVERIFY(writeCutBitmap(fx.folder.file("vajaa.bmp")));
         fx.setSetting("Oman Kuvan Polku", own);
         Form1& f = fx.form();
         openSettings(f).Command1->click();
@@ -538,7 +559,7 @@ private slots:
         QVERIFY(!Windows::loadedColourDialog(form));
         QCOMPARE(Windows::loadedForm9(), &w);
         QVERIFY(w.isVisible());
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         QCOMPARE(fx.calls.calls.size(), 0);
 
         // Reopened, it is a new dialog with the index just saved.
@@ -585,48 +606,101 @@ private slots:
         QVERIFY(d);
         d->Option(6)->click(); // 0x000000FF, red
         d->Command1->click();
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         QVERIFY2(redPixels() > 3, qPrintable(control));
     }
 
-    // The card-file dialog colours before it saves; the others save first, so
-    // a store that cannot be written leaves their group as it was.
-    void colourOkWithUnwritableStore_data()
+    // A store that cannot be written is reported, and then the window closes
+    // as after a good "&Ok": what it applies shows for this run, and the user
+    // goes on to the settings window's "&Ok" and can end the program.
+    void unwritableStoreIsNoDeadEnd_data()
     {
-        QTest::addColumn<int>("form");
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("group");
-        QTest::addColumn<bool>("applied");
-        QTest::newRow("Form11") << 11 << "Command7" << int(ColourGroup::CardFileBackground) << true;
-        QTest::newRow("Form8") << 8 << "Command3" << int(ColourGroup::LabelText) << false;
-        QTest::newRow("Form7") << 7 << "Command2" << int(ColourGroup::FrameBackground) << false;
+        QTest::addColumn<QString>("window"); // "settings", "background", "tip" or a colour dialog "FormN"
+        QTest::addColumn<QString>("button"); // its "Vaihda" in the settings window
+        for (const char* w : {"settings", "tip"})
+            QTest::newRow(w) << w << "";
+        QTest::newRow("background") << "background" << "Command1";
+        const std::pair<int, const char*> colourRows[] = {{7, "Command2"},  {8, "Command3"},  {10, "Command5"},
+                                                          {11, "Command7"}, {12, "Command4"}, {13, "Command8"}};
+        for (const auto& [form, button] : colourRows)
+            QTest::addRow("Form%d", form) << QString("Form%1").arg(form) << button;
     }
 
-    void colourOkWithUnwritableStore()
+    void unwritableStoreIsNoDeadEnd()
     {
-        QFETCH(int, form);
+        QFETCH(QString, window);
         QFETCH(QString, button);
-        QFETCH(int, group);
-        QFETCH(bool, applied);
-        const auto g = ColourGroup(group);
-        MainWindowFixture fx({card("Anna", "Aho")});
+        MainWindowFixture fx({card("Anna", "Aho")}, true, Settings{{"Kenttien Tausta", "9"}});
         Form1& f = fx.form();
-        const QList<QColor> before = groupColours(f, g);
-        const QColor data1Before = f.Data1->BackColor();
-        openSettings(f).findChild<QPushButton*>(button)->click();
-        ColourDialog* d = Windows::loadedColourDialog(form);
-        QVERIFY(d);
-        d->Option(22)->click();
-        // A file stands where the store's folder would be.
-        QFile blocker(fx.folder.file("block"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        SettingsStore::setInstanceFile(fx.folder.file("block/Nimivakka.ini"));
-        d->Command1->click();
-        QCOMPARE(fx.calls.kinds(), QStringList{"msgBox"}); // reported, the program goes on
-        QCOMPARE(groupColours(f, g), applied ? times(before.size(), ColourPalette::colour(22)) : before);
-        QCOMPARE(f.Data1->BackColor(), data1Before);
-        QCOMPARE(Windows::loadedColourDialog(form), d); // the steps after the save did not run
+        f.show();
+        const auto blockStore = [&] {
+            // A file stands where the store's folder would be.
+            QFile blocker(fx.folder.file("block"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            SettingsStore::setInstanceFile(fx.folder.file("block/Nimivakka.ini"));
+        };
+        const QList<QColor> labelsBefore = groupColours(f, ColourGroup::LabelText);
+        const auto reported = [&] {
+            QCOMPARE(fx.calls.kinds(), QStringList{"msgBox"});
+            QCOMPARE(fx.calls.calls.at(0).text, QString("Ohjelmassa tapahtui virhe 75"));
+            QCOMPARE(fx.calls.calls.at(0).style, 16);
+            QCOMPARE(fx.calls.calls.at(0).title, QString("Nimivakka"));
+            fx.calls.clear();
+        };
+
+        if (window == "tip") {
+            f.mPäivänVihje->trigger();
+            Päivän_vihje* tip = Windows::loadedVihje();
+            QVERIFY(tip);
+            tip->CheckNäytäVihje->setChecked(false);
+            blockStore();
+            tip->Quick_Tip_OK_Button->click();
+            reported();
+            QVERIFY(!Windows::loadedVihje());
+            QVERIFY(!tip->isVisible());
+        } else {
+            Form9& w = openSettings(f);
+            if (window == "settings") {
+                w.CheckTyökalupalkinKehys->setChecked(false);
+            } else {
+                w.findChild<QPushButton*>(button)->click();
+                blockStore();
+                if (window == "background") {
+                    Form3* d = Windows::loadedForm3();
+                    QVERIFY(d);
+                    d->Option2->click();
+                    d->Command1->click();
+                    reported();
+                    QVERIFY(!Windows::loadedForm3());
+                    QCOMPARE(rgb(f.Image1->picture()), builtInPicture(2));
+                } else {
+                    const int form = window.mid(4).toInt();
+                    ColourDialog* d = Windows::loadedColourDialog(form);
+                    QVERIFY(d);
+                    d->Option(22)->click();
+                    d->Command1->click();
+                    reported();
+                    QVERIFY(!Windows::loadedColourDialog(form));
+                    const ColourGroup g = d->configuration().group;
+                    QCOMPARE(groupColours(f, g), times(groupMembers(f, g).size(), ColourPalette::colour(22)));
+                    QCOMPARE(f.Data1->BackColor(), ColourPalette::colour(form == 7 ? 22 : 9));
+                }
+                QCOMPARE(Windows::loadedForm9(), &w);
+                QVERIFY(w.isVisible());
+                QVERIFY(f.isBlocked());
+            }
+            blockStore();
+            w.Command6->click();
+            reported();
+            QVERIFY(!Windows::loadedForm9());
+            QCOMPARE(f.Toolbar1->BorderStyle(), window == "settings" ? 0 : 1);
+        }
+        if (window != "Form8")
+            QCOMPARE(groupColours(f, ColourGroup::LabelText), labelsBefore);
+        QVERIFY(!f.isBlocked());
+        QVERIFY(f.close());
+        QCOMPARE(fx.programEnded, 1);
     }
 
     // Form13 is gone before the settings window shows again; the others after.

@@ -1,12 +1,18 @@
 // The built-in pictures: the exact BMP layout the backgrounds and the splash
-// are stored in, and that every picture loads at its size.
+// are stored in, and that every picture loads at its size. The picture loader
+// of the user's own picture: the bitmaps it reads, and the damaged ones it
+// refuses rather than showing memory that no file filled.
+#include "common/AppError.h"
 #include "pictures.h"
+#include "platform/Picture.h"
 
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,6 +28,94 @@ QImage thumbnail(const QString &name)
 {
     return QImage(name).convertToFormat(QImage::Format_RGB32).scaled(32, 24, Qt::IgnoreAspectRatio,
                                                                       Qt::SmoothTransformation);
+}
+
+void putLe(QByteArray& d, int value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        d.append(char((quint32(value) >> (8 * i)) & 0xFF));
+}
+
+// A bitmap file: file header, a 40-byte information header (or the 12-byte
+// one of the oldest bitmaps), the colour table and the pixel data as given.
+// A negative height stores the rows top-down.
+QByteArray bitmap(int width, int height, int bits, int compression, const QList<QRgb>& colours,
+                  const QByteArray& pixels, bool coreHeader = false)
+{
+    const int headerSize = coreHeader ? 12 : 40;
+    const int entry = coreHeader ? 3 : 4;
+    const int offBits = 14 + headerSize + entry * int(colours.size());
+    QByteArray d("BM");
+    putLe(d, offBits + int(pixels.size()), 4);
+    putLe(d, 0, 4);
+    putLe(d, offBits, 4);
+    putLe(d, headerSize, 4);
+    if (coreHeader) {
+        putLe(d, width, 2);
+        putLe(d, height, 2);
+        putLe(d, 1, 2);
+        putLe(d, bits, 2);
+    } else {
+        putLe(d, width, 4);
+        putLe(d, height, 4);
+        putLe(d, 1, 2);
+        putLe(d, bits, 2);
+        putLe(d, compression, 4);
+        putLe(d, int(pixels.size()), 4);
+        putLe(d, 2835, 4);
+        putLe(d, 2835, 4);
+        putLe(d, int(colours.size()), 4);
+        putLe(d, 0, 4);
+    }
+    for (QRgb c : colours) {
+        d.append(char(qBlue(c)));
+        d.append(char(qGreen(c)));
+        d.append(char(qRed(c)));
+        if (!coreHeader)
+            d.append('\0');
+    }
+    return d + pixels;
+}
+
+// Rows of 24-bit pixels (blue, green, red), each padded to four bytes.
+QByteArray rows24(const QList<QList<QRgb>>& rows)
+{
+    QByteArray d;
+    for (const QList<QRgb>& row : rows) {
+        for (QRgb c : row) {
+            d.append(char(qBlue(c)));
+            d.append(char(qGreen(c)));
+            d.append(char(qRed(c)));
+        }
+        while (d.size() % 4)
+            d.append('\0');
+    }
+    return d;
+}
+
+const QRgb red = qRgb(220, 20, 30), green = qRgb(10, 200, 40), blue = qRgb(30, 40, 210),
+           white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+
+// The pixels of a picture, row by row from the top.
+QList<QList<QRgb>> pixelsOf(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    QList<QList<QRgb>> out;
+    for (int y = 0; y < rgb.height(); ++y) {
+        QList<QRgb> row;
+        for (int x = 0; x < rgb.width(); ++x)
+            row << (rgb.pixel(x, y) | 0xFF000000u);
+        out << row;
+    }
+    return out;
+}
+
+using Pixels = QList<QList<QRgb>>;
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 } // namespace
@@ -146,6 +240,86 @@ private slots:
                 QVERIFY2(mean > 10, qPrintable(QStringLiteral("bg%1 and bg%2 differ by %3 on average")
                                                    .arg(a + 1).arg(b + 1).arg(mean)));
             }
+    }
+
+    // Bitmaps as other programs write them load as they are: bottom-up and
+    // top-down rows, a colour table, 1, 8 and 24 bits, the oldest header, and
+    // run-length coding, whose pixels that no run covers are colour 0.
+    void ownBitmapsLoad_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<Pixels>("pixels");
+        const Pixels twoRows{{red, green, blue}, {white, black, red}};
+        QTest::newRow("24 bits, bottom-up")
+            << bitmap(3, 2, 24, 0, {}, rows24({twoRows[1], twoRows[0]})) << twoRows;
+        QTest::newRow("24 bits, top-down") << bitmap(3, -2, 24, 0, {}, rows24(twoRows)) << twoRows;
+        QTest::newRow("24 bits, oldest header")
+            << bitmap(3, 2, 24, 0, {}, rows24({twoRows[1], twoRows[0]}), true) << twoRows;
+        QTest::newRow("8 bits, colour table")
+            << bitmap(3, 2, 8, 0, {red, green, blue}, QByteArray("\x02\x02\x01\0\0\x01\x02\0", 8))
+            << Pixels{{red, green, blue}, {blue, blue, green}};
+        QTest::newRow("1 bit") << bitmap(2, 2, 1, 0, {black, white}, QByteArray("\x80\0\0\0\x40\0\0\0", 8))
+                               << Pixels{{black, white}, {white, black}};
+        // Row 0 (the bottom) is a run of four of colour 2, then the end of the
+        // picture: the top row is not coded.
+        QTest::newRow("8 bits, run-length coded, ended early")
+            << bitmap(4, 2, 8, 1, {green, red, blue}, QByteArray("\x04\x02\0\x01", 4))
+            << Pixels{{green, green, green, green}, {blue, blue, blue, blue}};
+        QTest::newRow("8 bits, run-length coded, cut short")
+            << bitmap(4, 2, 8, 1, {green, red, blue}, QByteArray("\x02\x01", 2))
+            << Pixels{{green, green, green, green}, {red, red, green, green}};
+    }
+
+    void ownBitmapsLoad()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(Pixels, pixels);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("oma.bmp");
+        QVERIFY(writeFile(path, file));
+        // Memory that the loader is given has held other pictures before.
+        for (int round = 0; round < 8; ++round) {
+            {
+                QImage junk(pixels.at(0).size(), int(pixels.size()), QImage::Format_Indexed8);
+                std::memset(junk.bits(), 0x5A, size_t(junk.sizeInBytes()));
+            }
+            const QPixmap p = Picture::load(path);
+            QCOMPARE(pixelsOf(p.toImage()), pixels);
+        }
+    }
+
+    // A bitmap whose pixel data is shorter than its header says holds no
+    // whole picture: refused as a file that is no picture, not shown with
+    // whatever memory the missing rows would have come from.
+    void damagedBitmapsAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray full = bitmap(3, 2, 24, 0, {}, rows24({{red, green, blue}, {white, black, red}}));
+        QTest::newRow("last byte missing") << full.left(full.size() - 1);
+        QTest::newRow("last row missing") << full.left(full.size() - 12);
+        QTest::newRow("no pixel data") << full.left(54);
+        QTest::newRow("top-down, cut") << bitmap(3, -2, 24, 0, {}, rows24({{red, green, blue}}));
+        QTest::newRow("8 bits, cut") << bitmap(3, 2, 8, 0, {red, green, blue}, QByteArray("\x02\x02\x01\0", 4));
+        QTest::newRow("oldest header, cut") << bitmap(3, 2, 24, 0, {}, rows24({{red, green, blue}}), true);
+        QTest::newRow("640 x 480 header, 2000 bytes of pixels")
+            << bitmap(640, 480, 24, 0, {}, QByteArray(2000, '\x7f'));
+        const QByteArray table = bitmap(3, 2, 8, 0, {red, green, blue}, QByteArray("\x02\x02\x01\0\0\x01\x02\0", 8));
+        QTest::newRow("colour table cut") << table.left(14 + 40 + 6);
+        QTest::newRow("header cut") << full.left(30);
+    }
+
+    void damagedBitmapsAreRefused()
+    {
+        QFETCH(QByteArray, file);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("vioittunut.bmp");
+        QVERIFY(writeFile(path, file));
+        try {
+            const QPixmap p = Picture::load(path);
+            QFAIL(qPrintable(QStringLiteral("loaded as %1 x %2").arg(p.width()).arg(p.height())));
+        } catch (const AppError& e) {
+            QCOMPARE(e.number(), ErrorNumber::InvalidPicture);
+        }
     }
 };
 

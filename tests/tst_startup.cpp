@@ -122,12 +122,12 @@ private slots:
         QVERIFY(!Windows::loadedForm4());
         Form1& f = fx.form();
         QVERIFY(f.isVisible());
-        QCOMPARE(f.isEnabled(), !tip);
+        QCOMPARE(f.isBlocked(), tip);
         QCOMPARE(Windows::loadedVihje() != nullptr, tip);
         if (tip) {
             QVERIFY(Windows::loadedVihje()->isVisible());
             Windows::loadedVihje()->close();
-            QVERIFY(f.isEnabled());
+            QVERIFY(!f.isBlocked());
             QCOMPARE(fx.setting("Näytä Vihje"), QString("1"));
         }
     }
@@ -157,7 +157,7 @@ private slots:
             fx.setSetting("Näytä Vihje", stored);
         Form1& f = fx.form();
         f.mPäivänVihje->trigger();
-        QVERIFY(!f.isEnabled());
+        QVERIFY(f.isBlocked());
         Päivän_vihje* tip = Windows::loadedVihje();
         QVERIFY(tip && tip->isVisible());
         QCOMPARE(tip->CheckNäytäVihje->isChecked(), ticked);
@@ -169,7 +169,7 @@ private slots:
         else
             tip->Quick_Tip_OK_Button->click();
         QCOMPARE(fx.setting("Näytä Vihje"), written);
-        QVERIFY(f.isEnabled());
+        QVERIFY(!f.isBlocked());
         QVERIFY(!Windows::loadedVihje());
         flushDeletes();
         // The next opening starts from the window as created.

@@ -1,13 +1,31 @@
 // The help viewer's file lookup, reading and topic split, and the help file
-// that ships with the program.
+// that ships with the program; its window's messages and search; one viewer
+// per user.
 
+#include "helpwindow.h"
 #include "winhelpcore.h"
+#include "winhelpinstance.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalServer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTreeWidget>
 #include <QtTest>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using winhelp::LoadStatus;
 
@@ -23,6 +41,13 @@ private slots:
     void splitTopics();
     void anchors();
     void shippedHelpFile();
+    void searchOrder_data();
+    void searchOrder();
+    void notFoundSaysWhereItLooked();
+    void searchWithoutHitsSaysSo();
+    void secondRequestGoesToTheRunningViewer();
+    void socketLeftBehindIsTakenOver();
+    void secondViewerHandsOverAndEnds();
 
 private:
     void write(const QString& relative, const QByteArray& bytes);
@@ -114,7 +139,7 @@ void TestWinhelp::loadHelpFile()
     if (!file.isEmpty())
         write(file, bytes);
 
-    const winhelp::LoadResult r = winhelp::loadHelpFile(name, m_dir.path());
+    const winhelp::LoadResult r = winhelp::loadHelpFile(name, {m_dir.path()});
     QCOMPARE(int(r.status), status);
     QCOMPARE(r.text, text);
     if (!file.isEmpty())
@@ -183,7 +208,7 @@ void TestWinhelp::shippedHelpFile()
 {
     const QString path = QFINDTESTDATA("../data/nimivakka.hlp");
     QVERIFY2(!path.isEmpty(), "data/nimivakka.hlp not found");
-    const winhelp::LoadResult help = winhelp::loadHelpFile(path, QDir::currentPath());
+    const winhelp::LoadResult help = winhelp::loadHelpFile(path, {QDir::currentPath()});
     QCOMPARE(int(help.status), int(LoadStatus::Ok));
 
     const QList<winhelp::Topic> topics = winhelp::splitTopics(help.text);
@@ -209,6 +234,175 @@ void TestWinhelp::shippedHelpFile()
                  qPrintable(QStringLiteral("link to no topic: #") + anchor));
     }
     QVERIFY(links > 0);
+}
+
+// The card folder the program runs in first, then the programs' own folder.
+void TestWinhelp::searchOrder_data()
+{
+    QTest::addColumn<QString>("inCards");    // the help file's name in the card folder, "" none
+    QTest::addColumn<QString>("inProgram");  // in the program folder
+    QTest::addColumn<QString>("found");      // "cards", "program" or ""
+    QTest::newRow("card folder") << "nimivakka.hlp" << "" << "cards";
+    QTest::newRow("beside the program") << "" << "nimivakka.hlp" << "program";
+    QTest::newRow("beside the program, other case") << "" << "NIMIVAKKA.HLP" << "program";
+    QTest::newRow("both: the card folder's") << "Nimivakka.hlp" << "nimivakka.hlp" << "cards";
+    QTest::newRow("neither") << "" << "" << "";
+}
+
+void TestWinhelp::searchOrder()
+{
+    QFETCH(QString, inCards);
+    QFETCH(QString, inProgram);
+    QFETCH(QString, found);
+    QTemporaryDir dir;
+    const QString cards = dir.filePath("kortit"), program = dir.filePath("ohjelma");
+    QVERIFY(QDir().mkpath(cards) && QDir().mkpath(program));
+    const auto put = [](const QString& folder, const QString& name, const QByteArray& text) {
+        QFile f(QDir(folder).filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+    };
+    if (!inCards.isEmpty())
+        QVERIFY(put(cards, inCards, "# Korttikansion ohje\n"));
+    if (!inProgram.isEmpty())
+        QVERIFY(put(program, inProgram, "# Ohjelman ohje\n"));
+
+    const QStringList folders = winhelp::helpFolders(cards, program);
+    QCOMPARE(folders, QStringList({cards, program}));
+    QCOMPARE(winhelp::helpFolders(cards, cards + "/"), QStringList{cards}); // one folder, looked in once
+    const winhelp::LoadResult r = winhelp::loadHelpFile("nimivakka.hlp", folders);
+    if (found.isEmpty()) {
+        QCOMPARE(int(r.status), int(LoadStatus::NotFound));
+        QCOMPARE(r.searched, QStringList({cards + "/nimivakka.hlp", program + "/nimivakka.hlp"}));
+        return;
+    }
+    QCOMPARE(int(r.status), int(LoadStatus::Ok));
+    QCOMPARE(r.text, QString(found == "cards" ? "# Korttikansion ohje\n" : "# Ohjelman ohje\n"));
+    QCOMPARE(QFileInfo(r.path).absolutePath(), found == "cards" ? cards : program);
+}
+
+void TestWinhelp::notFoundSaysWhereItLooked()
+{
+    QTemporaryDir dir;
+    const QString cards = dir.filePath("kortit"), program = dir.filePath("ohjelma");
+    HelpWindow w;
+    w.openHelp("nimivakka.hlp", {cards, program});
+    const QString shown = w.textView()->toPlainText();
+    QVERIFY2(shown.contains(QDir::toNativeSeparators(cards + "/nimivakka.hlp")), qPrintable(shown));
+    QVERIFY2(shown.contains(QDir::toNativeSeparators(program + "/nimivakka.hlp")), qPrintable(shown));
+    QVERIFY(shown.indexOf(cards) < shown.indexOf(program));
+    QVERIFY(!w.topicTree()->isVisibleTo(&w));
+}
+
+void TestWinhelp::searchWithoutHitsSaysSo()
+{
+    HelpWindow w;
+    w.openHelp(QFINDTESTDATA("../data/nimivakka.hlp"), {QDir::currentPath()});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QLabel* note = w.searchNote();
+    QVERIFY(!note->isVisible());
+    w.searchBox()->setText("Poista");
+    QVERIFY(!note->isVisible());
+
+    w.searchBox()->setText("xylofoni");
+    QVERIFY(note->isVisible());
+    QVERIFY2(note->text().contains("xylofoni") && note->text().contains("ei löytynyt"), qPrintable(note->text()));
+    for (int i = 0; i < w.topicTree()->topLevelItemCount(); ++i)
+        QVERIFY(w.topicTree()->topLevelItem(i)->isHidden());
+    QTest::keyClick(w.searchBox(), Qt::Key_Return); // finding it in the text finds nothing either
+    QVERIFY(note->isVisible());
+    w.searchBox()->setText("<b>xylofoni</b>"); // quoted as typed
+    QVERIFY(note->text().contains("<b>xylofoni</b>"));
+    QCOMPARE(note->textFormat(), Qt::PlainText);
+
+    w.searchBox()->clear();
+    QVERIFY(!note->isVisible());
+    QVERIFY(!w.topicTree()->topLevelItem(0)->isHidden());
+}
+
+// A later viewer hands over as the viewer does, from a thread of its own: it
+// waits for the answer of the listener, which runs in this thread's events.
+static bool handOver(const QString& socket, const winhelp::Request& request)
+{
+    std::atomic<int> sent{-1};
+    std::thread later([&] { sent = winhelp::sendToRunning(socket, request) ? 1 : 0; });
+    QElapsedTimer clock;
+    clock.start();
+    while (sent == -1 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    later.join();
+    return sent == 1;
+}
+
+void TestWinhelp::secondRequestGoesToTheRunningViewer()
+{
+    QTemporaryDir dir;
+    const QString socket = dir.filePath("viewer");
+    QList<winhelp::Request> received;
+    winhelp::RequestListener listener([&](const winhelp::Request& r) { received.append(r); });
+    QVERIFY(listener.listen(socket));
+
+    QVERIFY(handOver(socket, {"nimivakka.hlp", "/kortit/Äiti"}));
+    QCOMPARE(received.size(), 1);
+    QCOMPARE(received[0].name, QString("nimivakka.hlp"));
+    QCOMPARE(received[0].baseDir, QString("/kortit/Äiti"));
+
+    // A second listener does not take a live viewer's socket.
+    winhelp::RequestListener second([](const winhelp::Request&) {});
+    QVERIFY(!second.listen(socket));
+    // With no viewer at all, there is no one to hand over to.
+    QVERIFY(!winhelp::sendToRunning(dir.filePath("ei-ketaan"), {"nimivakka.hlp", "/"}, 500));
+}
+
+void TestWinhelp::socketLeftBehindIsTakenOver()
+{
+    QTemporaryDir dir;
+    const QString socket = dir.filePath("viewer");
+    // A viewer that was killed leaves its socket behind, bound to no one.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socket);
+    QVERIFY(size_t(path.size()) < sizeof(address.sun_path));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+    QVERIFY(QFileInfo::exists(socket));
+    QVERIFY(!winhelp::sendToRunning(socket, {"nimivakka.hlp", "/"}, 500));
+
+    QList<winhelp::Request> received;
+    winhelp::RequestListener listener([&](const winhelp::Request& r) { received.append(r); });
+    QVERIFY(listener.listen(socket));
+    QVERIFY(handOver(socket, {"nimivakka.hlp", "/"}));
+    QCOMPARE(received.size(), 1);
+}
+
+void TestWinhelp::secondViewerHandsOverAndEnds()
+{
+    const QString viewer = QStringLiteral(NV_BIN_DIR "/winhelp");
+    QVERIFY2(QFileInfo(viewer).isExecutable(), qPrintable(viewer));
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    const auto start = [&](QProcess& p) {
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(QStringLiteral(NV_SOURCE_DIR "/data"));
+        p.start(viewer, {"nimivakka.hlp"});
+        return p.waitForStarted();
+    };
+    QProcess first;
+    QVERIFY(start(first));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(runtime.filePath("nimivakka-winhelp")), 10000);
+    QProcess second;
+    QVERIFY(start(second));
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
 }
 
 QTEST_MAIN(TestWinhelp)

@@ -471,7 +471,14 @@ void Form1::exitSteps(bool ask)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    event->accept(); // closing is never cancelled
+    // While a window stands over this one, this one cannot be closed: ending
+    // now would lose the open window's choices. Otherwise closing is never
+    // cancelled.
+    if (isBlocked()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
     if (m_exiting)
         return;
     exitSteps();

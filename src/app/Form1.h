@@ -65,6 +65,12 @@ public:
     void päivänVihje();             // "Päivän Vihje"
     void tietojaOhjelmasta();       // "Tietoja Ohjelmasta"
 
+    // True while a window that stands over this one is open: the tip of the
+    // day, the settings window or one of its dialogs. That window is a
+    // window-modal child of this one (Windows.cpp), so this window takes no
+    // input and cannot be closed, yet keeps its look.
+    bool isBlocked() const;
+
     // The toolbar's button click, by the clicked button's key.
     void toolbarClick(const QString& key);
 

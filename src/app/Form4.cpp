@@ -65,9 +65,8 @@ void Form4::tick()
     Form1& main = Windows::form1();
     Windows::unloadForm4(); // this window goes once the tick has returned
     if (show != QStringLiteral("0")) {
-        main.setEnabled(false);
         main.show();
-        Windows::vihje().show();
+        Windows::vihje().show(); // over the main window, which takes no input until it closes
     } else {
         main.show();
     }

@@ -31,9 +31,9 @@ void Form1::ohjetiedosto()
     startHelp(QStringLiteral("winhelp.exe nimivakka.hlp"));
 }
 
+// The tip window stands over this one, which takes no input until it closes.
 void Form1::päivänVihje()
 {
-    setEnabled(false);
     Windows::vihje().show();
 }
 

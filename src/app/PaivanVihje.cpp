@@ -3,10 +3,9 @@
 #include "app/Fonts.h"
 #include "app/Form1.h"
 #include "app/Windows.h"
-#include "common/AppError.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
-#include "platform/ModalCalls.h"
+#include "dialogs/Form9.h"
 #include "platform/Picture.h"
 
 #include <QCheckBox>
@@ -135,7 +134,8 @@ void Päivän_vihje::load()
         CheckNäytäVihje->setChecked(true);
     if (v == QStringLiteral("0"))
         CheckNäytäVihje->setChecked(false);
-    Windows::form1().setEnabled(false);
+    // Shown, the window stands over the main window, which takes no input
+    // until it closes (Windows.cpp).
     vihje();
 }
 
@@ -144,15 +144,9 @@ void Päivän_vihje::closing()
     if (m_closed)
         return;
     m_closed = true;
-    try {
-        SettingsStore::instance().write(QStringLiteral("Näytä Vihje"),
-                                        CheckNäytäVihje->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    } catch (const AppError& e) {
-        modal().msgBox(e.message(), 16, QStringLiteral("Nimivakka"));
-    }
-    Windows::unloadVihje();
-    if (Form1* f = Windows::loadedForm1())
-        f->setEnabled(true);
+    saveSettings({{QStringLiteral("Näytä Vihje"),
+                   CheckNäytäVihje->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}});
+    Windows::unloadVihje(); // hidden, it no longer holds off the main window
 }
 
 void Päivän_vihje::closeEvent(QCloseEvent* event)

@@ -1,8 +1,10 @@
 #pragma once
 // The tip-of-the-day window: a tip drawn at random on a pale panel, the next
-// tip, help, and the switch that decides whether it opens at start.
+// tip, help, and the switch that decides whether it opens at start. It is a
+// dialog so that Enter anywhere in it presses its default button "&Sulje"
+// (a button with the focus takes Enter itself).
 
-#include <QWidget>
+#include <QDialog>
 
 #include <functional>
 
@@ -11,7 +13,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
-class Päivän_vihje : public QWidget {
+class Päivän_vihje : public QDialog {
 public:
     Päivän_vihje();
     void load();
@@ -33,6 +35,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The window has no cancel button, so Esc closes nothing; every way of
+    // closing it goes through closeEvent.
+    void reject() override {}
 
 private:
     void closing();

@@ -8,6 +8,9 @@
 #include "dialogs/Form9.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
 
 #include <map>
 #include <memory>
@@ -32,12 +35,53 @@ Slots& registry()
     return s;
 }
 
+// A window that stands over the main window (the tip of the day, the
+// settings window, the background and colour dialogs) is its window-modal
+// child. While it is shown the main window takes no input and ignores its
+// close, yet keeps its look, where disabling it would grey every control; and
+// the window manager keeps the child above the main window and raises the two
+// together. Hidden, it holds nothing off.
+void standOverMainWindow(QWidget& w)
+{
+    if (Form1* main = registry().form1.get())
+        w.setParent(main, w.windowFlags());
+    w.setWindowModality(Qt::WindowModal);
+}
+
+// The window that stands over the main window now, if one is shown.
+QWidget* windowOver(const Form1& main)
+{
+    for (QObject* child : main.children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && w->isWindow() && w->isVisible() && w->windowModality() != Qt::NonModal)
+            return w;
+    }
+    return nullptr;
+}
+
+// Activating the main window while a window stands over it (a click on it,
+// or bringing it forward from the task bar) activates the open window, which
+// then takes the keys.
+class ActivationToWindowOver : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            if (QWidget* over = windowOver(*static_cast<Form1*>(watched)))
+                QTimer::singleShot(0, over, [over] { over->activateWindow(); });
+        return false;
+    }
+};
+
 // Made first, then loaded: the load may itself refer to the window by name.
 template <typename W>
-W& loaded(std::unique_ptr<W>& slot)
+W& loaded(std::unique_ptr<W>& slot, bool overMainWindow = true)
 {
     if (!slot) {
         slot = std::make_unique<W>();
+        if (overMainWindow)
+            standOverMainWindow(*slot);
         slot->load();
     }
     return *slot;
@@ -56,12 +100,22 @@ void unload(std::unique_ptr<W>& slot)
 
 } // namespace
 
-Form1& form1() { return loaded(registry().form1); }
+Form1& form1()
+{
+    std::unique_ptr<Form1>& slot = registry().form1;
+    if (!slot) {
+        slot = std::make_unique<Form1>();
+        slot->installEventFilter(new ActivationToWindowOver(slot.get()));
+        slot->load();
+    }
+    return *slot;
+}
+
 Form1* loadedForm1() { return registry().form1.get(); }
 Form3& form3() { return loaded(registry().form3); }
 Form3* loadedForm3() { return registry().form3.get(); }
 void unloadForm3() { unload(registry().form3); }
-Form4& form4() { return loaded(registry().form4); }
+Form4& form4() { return loaded(registry().form4, false); }
 Form4* loadedForm4() { return registry().form4.get(); }
 void unloadForm4() { unload(registry().form4); }
 Form9& form9() { return loaded(registry().form9); }
@@ -73,6 +127,7 @@ ColourDialog& colourDialog(int formNumber)
     std::unique_ptr<ColourDialog>& slot = registry().colourDialogs[formNumber];
     if (!slot) {
         slot = std::make_unique<ColourDialog>(formNumber);
+        standOverMainWindow(*slot);
         slot->load();
     }
     return *slot;
@@ -107,6 +162,15 @@ void unloadAll()
     unload(registry().form3);
     unload(registry().form1);
 }
+
+} // namespace Windows
+
+bool Form1::isBlocked() const
+{
+    return Windows::windowOver(*this) != nullptr;
+}
+
+namespace Windows {
 
 void endProgram()
 {

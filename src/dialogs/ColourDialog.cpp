@@ -134,7 +134,7 @@ void ColourDialog::ok()
     const int n = chosen();
     const QColor colour = ColourPalette::colour(n);
     Form1& main = Windows::form1();
-    const auto save = [&] { SettingsStore::instance().write(key(), QString::number(n)); };
+    const auto save = [&] { saveSettings({{key(), QString::number(n)}}); };
     if (m_config.appliesBeforeSaving) {
         ApplyGroupColour(main, m_config.group, colour);
         save();

@@ -132,7 +132,6 @@ void Form3::valitseOmaKuva()
 
 void Form3::ok()
 {
-    SettingsStore& s = SettingsStore::instance();
     Form1& main = Windows::form1();
     const QString path = Labelomakuva->text();
     // The first chosen option decides.
@@ -141,14 +140,14 @@ void Form3::ok()
         if (builtInOption(n)->isChecked())
             chosen = n;
     if (chosen) {
-        s.write(QStringLiteral("Taustakuva"), QString::number(chosen));
+        saveSettings({{QStringLiteral("Taustakuva"), QString::number(chosen)}});
         main.Image1->setPicture(builtIn(chosen)->picture());
     } else if (OptionEimitään->isChecked()) {
-        s.write(QStringLiteral("Taustakuva"), BackgroundChoice::None);
+        saveSettings({{QStringLiteral("Taustakuva"), BackgroundChoice::None}});
         main.Image1->setPicture(QPixmap());
     } else if (Optionomakuva->isChecked()) {
-        s.write(QStringLiteral("Taustakuva"), BackgroundChoice::Own);
-        s.write(QStringLiteral("Oman Kuvan Polku"), path);
+        saveSettings({{QStringLiteral("Taustakuva"), BackgroundChoice::Own},
+                      {QStringLiteral("Oman Kuvan Polku"), path}});
         main.Image1->setPicture(Image6->picture());
     }
     Windows::unloadForm3(); // the main window keeps the picture it was given

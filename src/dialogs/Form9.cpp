@@ -4,6 +4,7 @@
 #include "app/Form1.h"
 #include "app/Virhe.h"
 #include "app/Windows.h"
+#include "common/AppError.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
 #include "dialogs/ColourDialog.h"
@@ -92,7 +93,9 @@ void Form9::load()
 {
     const SettingsStore& s = SettingsStore::instance();
     CheckTyökalupalkinKehys->setChecked(s.read(QStringLiteral("Työkalupalkin Kehys")) != QStringLiteral("0"));
-    Check1->setChecked(s.read(QStringLiteral("Näytä Vihje")) == QStringLiteral("1"));
+    // The tip window opens at start unless the text is exactly "0"; the box
+    // says the same, so that "&Ok" keeps what the start does.
+    Check1->setChecked(s.read(QStringLiteral("Näytä Vihje")) != QStringLiteral("0"));
     Check3->setChecked(s.read(QStringLiteral("Tallenna Valinnat")) == QStringLiteral("1"));
     Check2->setChecked(s.read(QStringLiteral("Tulosta Paperille")) == QStringLiteral("1"));
 }
@@ -117,15 +120,15 @@ void Form9::vaihda(QPushButton* button)
 
 void Form9::ok()
 {
-    SettingsStore& s = SettingsStore::instance();
     Form1& main = Windows::form1();
     main.Toolbar1->setBorderStyle(CheckTyökalupalkinKehys->isChecked() ? 1 : 0);
-    s.write(QStringLiteral("Työkalupalkin Kehys"), switchText(CheckTyökalupalkinKehys));
-    s.write(QStringLiteral("Näytä Vihje"), switchText(Check1));
-    s.write(QStringLiteral("Tallenna Valinnat"), switchText(Check3));
-    s.write(QStringLiteral("Tulosta Paperille"), switchText(Check2));
-    Windows::unloadForm9();
-    main.setEnabled(true);
+    saveSettings({
+        {QStringLiteral("Työkalupalkin Kehys"), switchText(CheckTyökalupalkinKehys)},
+        {QStringLiteral("Näytä Vihje"), switchText(Check1)},
+        {QStringLiteral("Tallenna Valinnat"), switchText(Check3)},
+        {QStringLiteral("Tulosta Paperille"), switchText(Check2)},
+    });
+    Windows::unloadForm9(); // the main window takes input again
 }
 
 void Form9::closeEvent(QCloseEvent* event)
@@ -135,4 +138,14 @@ void Form9::closeEvent(QCloseEvent* event)
         event->ignore();
     else
         event->accept();
+}
+
+void saveSettings(std::initializer_list<std::pair<QString, QString>> values)
+{
+    try {
+        for (const auto& [key, value] : values)
+            SettingsStore::instance().write(key, value);
+    } catch (const AppError& e) {
+        Virhe::show(e.number());
+    }
 }

@@ -4,7 +4,11 @@
 // that its "&Ok" saves. While a dialog is open the window is only hidden, so
 // the switches keep what the user gave them until "&Ok".
 
+#include <QString>
 #include <QWidget>
+
+#include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -44,3 +48,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
 };
+
+// Saves, in order, the choices that a window confirms: the settings window,
+// one of its dialogs, or the tip window's switch as it closes. A store that cannot be written is reported ("Ohjelmassa tapahtui
+// virhe 75") and the rest is not tried; the caller goes on as after a good
+// save, so that its window still closes and what it applied stays for this run.
+void saveSettings(std::initializer_list<std::pair<QString, QString>> values);

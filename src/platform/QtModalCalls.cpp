@@ -2,6 +2,7 @@
 #include "platform/ModalCalls.h"
 
 #include "common/AppError.h"
+#include "platform/MessageBoxTitle.h"
 #include "platform/ProgramStart.h"
 #include "platform/SharedPrinter.h"
 
@@ -38,6 +39,7 @@ public:
             box.setEscapeButton(ok);
         }
         box.setDefaultButton((style & 256) && cancel ? cancel : ok);
+        MessageBoxTitle::fit(box);
         box.exec();
         return box.clickedButton() == ok ? 1 : 2;
     }

@@ -46,6 +46,12 @@ HelpWindow::HelpWindow(QWidget* parent)
     m_search->setToolTip(QStringLiteral("Näyttää vain aiheet, joissa haettu sana esiintyy.\n"
                                         "Enter etsii sanaa tekstistä."));
 
+    m_searchNote = new QLabel;
+    m_searchNote->setObjectName(QStringLiteral("searchNote"));
+    m_searchNote->setWordWrap(true);
+    m_searchNote->setTextFormat(Qt::PlainText); // it quotes what the user typed
+    m_searchNote->hide();
+
     m_tree = new QTreeWidget;
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
@@ -62,6 +68,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     topicsLabel->setFont(bold);
     paneLayout->addWidget(topicsLabel);
     paneLayout->addWidget(m_search);
+    paneLayout->addWidget(m_searchNote);
     paneLayout->addWidget(m_tree, 1);
 
     m_text = new QTextBrowser;
@@ -112,23 +119,32 @@ HelpWindow::HelpWindow(QWidget* parent)
     });
 }
 
-void HelpWindow::openHelp(const QString& name, const QString& baseDir)
+void HelpWindow::openHelp(const QString& name, const QStringList& folders)
 {
-    const winhelp::LoadResult loaded = winhelp::loadHelpFile(name, baseDir);
+    const winhelp::LoadResult loaded = winhelp::loadHelpFile(name, folders);
+    if (loaded.status == winhelp::LoadStatus::Ok && loaded.path == m_shownPath)
+        return; // shown already: the reader keeps their place
+    m_shownPath.clear();
     switch (loaded.status) {
     case winhelp::LoadStatus::NoName:
         showMessage(QStringLiteral("Ohjetiedostoa ei ole annettu"),
                     {QStringLiteral("Anna avattavan ohjetiedoston nimi, esimerkiksi:"),
                      QStringLiteral("<code>winhelp nimivakka.hlp</code>")});
         return;
-    case winhelp::LoadStatus::NotFound:
+    case winhelp::LoadStatus::NotFound: {
+        QStringList places;
+        for (const QString& path : loaded.searched)
+            places.append(fileNameOf(path).toHtmlEscaped());
         showMessage(QStringLiteral("Ohjetiedostoa ei löydy"),
-                    {QStringLiteral("Ohjetiedostoa \"%1\" ei löydy.").arg(name.toHtmlEscaped()),
-                     QStringLiteral("Etsitty tiedosto: %1")
-                         .arg(fileNameOf(loaded.path).toHtmlEscaped()),
-                     QStringLiteral("Tarkista, että ohjetiedosto on samassa kansiossa kuin "
-                                    "ohjelma.")});
+                    {QStringLiteral("Ohjetiedostoa ”%1” ei löytynyt. Sitä etsittiin näistä paikoista "
+                                    "tässä järjestyksessä:")
+                         .arg(name.toHtmlEscaped()),
+                     places.join(QStringLiteral("<br>")),
+                     QStringLiteral("Ohjetiedosto etsitään ensin kansiosta, josta ohjelma käynnistettiin, "
+                                    "ja sitten ohjelman omasta kansiosta. Kopioi ohjetiedosto "
+                                    "jompaankumpaan niistä.")});
         return;
+    }
     case winhelp::LoadStatus::Unreadable:
         showMessage(QStringLiteral("Ohjetiedostoa ei voi lukea"),
                     {QStringLiteral("Ohjetiedostoa \"%1\" ei voi lukea.").arg(name.toHtmlEscaped()),
@@ -145,6 +161,7 @@ void HelpWindow::openHelp(const QString& name, const QString& baseDir)
         break;
     }
 
+    m_shownPath = loaded.path;
     m_topics = winhelp::splitTopics(loaded.text);
     m_text->setSearchPaths({QFileInfo(loaded.path).absolutePath()});
     m_text->setMarkdown(loaded.text);
@@ -156,6 +173,14 @@ void HelpWindow::openHelp(const QString& name, const QString& baseDir)
     buildTopicTree();
     m_topicPane->setVisible(!m_topics.isEmpty());
     m_tree->setFocus();
+}
+
+void HelpWindow::bringForward()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 void HelpWindow::showMessage(const QString& heading, const QStringList& paragraphs)
@@ -290,18 +315,20 @@ void HelpWindow::followScroll(int value)
 void HelpWindow::filterTopics(const QString& text)
 {
     const QString needle = text.simplified();
+    bool anyShown = false;
     const std::function<bool(QTreeWidgetItem*)> apply = [&](QTreeWidgetItem* item) {
         bool childShown = false;
         for (int c = 0; c < item->childCount(); ++c)
             childShown = apply(item->child(c)) || childShown;
         const winhelp::Topic& topic = m_topics.at(item->data(0, Qt::UserRole).toInt());
-        const bool matches = needle.isEmpty() || topic.title.contains(needle, Qt::CaseInsensitive)
-            || topic.body.contains(needle, Qt::CaseInsensitive);
+        const bool matches = needle.isEmpty() || winhelp::topicMentions(topic, needle);
+        anyShown = anyShown || matches;
         item->setHidden(!matches && !childShown);
         return matches || childShown;
     };
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
         apply(m_tree->topLevelItem(i));
+    noteNoHits(!anyShown && !needle.isEmpty(), needle);
 }
 
 void HelpWindow::findInText()
@@ -311,10 +338,18 @@ void HelpWindow::findInText()
         return;
     if (!m_text->find(needle)) {
         m_text->moveCursor(QTextCursor::Start);
-    tidyTables();
-        if (!m_text->find(needle))
+        if (!m_text->find(needle)) {
+            noteNoHits(true, needle);
             QApplication::beep();
+        }
     }
+}
+
+void HelpWindow::noteNoHits(bool none, const QString& needle)
+{
+    if (none)
+        m_searchNote->setText(QStringLiteral("Hakusanaa ”%1” ei löytynyt ohjeesta.").arg(needle));
+    m_searchNote->setVisible(none);
 }
 
 void HelpWindow::followLink(const QUrl& url)

@@ -124,15 +124,32 @@ QString locateFile(const QString& name, const QString& baseDir)
     return QDir::cleanPath(current);
 }
 
-LoadResult loadHelpFile(const QString& name, const QString& baseDir)
+QStringList helpFolders(const QString& currentDir, const QString& programDir)
+{
+    QStringList folders;
+    for (const QString& folder : {currentDir, programDir}) {
+        const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+        if (!folder.isEmpty() && !folders.contains(clean))
+            folders.append(clean);
+    }
+    return folders;
+}
+
+LoadResult loadHelpFile(const QString& name, const QStringList& folders)
 {
     LoadResult result;
     if (name.trimmed().isEmpty())
         return result;
-    result.path = locateFile(name, baseDir);
+    const QStringList places = QDir::isAbsolutePath(name) ? QStringList{QString()} : folders;
+    for (const QString& folder : places) {
+        result.searched.append(QDir::cleanPath(QDir(folder).absoluteFilePath(name)));
+        result.path = locateFile(name, folder);
+        if (!result.path.isEmpty())
+            break;
+    }
     if (result.path.isEmpty()) {
         result.status = LoadStatus::NotFound;
-        result.path = QDir::cleanPath(QDir(baseDir).absoluteFilePath(name));
+        result.path = result.searched.value(0);
         return result;
     }
     QFile file(result.path);
@@ -158,6 +175,11 @@ LoadResult loadHelpFile(const QString& name, const QString& baseDir)
     result.text = text;
     result.status = LoadStatus::Ok;
     return result;
+}
+
+bool topicMentions(const Topic& topic, const QString& needle)
+{
+    return topic.title.contains(needle, Qt::CaseInsensitive) || topic.body.contains(needle, Qt::CaseInsensitive);
 }
 
 QList<Topic> splitTopics(const QString& markdown)

@@ -1,7 +1,8 @@
 #pragma once
 // The help viewer's logic that needs no window: finding the help file the way
-// the old platform did (file names in any letter case), reading it, and
-// splitting its Markdown text into topics, one per heading.
+// the old platform did (file names in any letter case), first in the current
+// folder and then beside the programs, reading it, and splitting its Markdown
+// text into topics, one per heading.
 
 #include <QList>
 #include <QString>
@@ -25,13 +26,20 @@ enum class LoadStatus {
 
 struct LoadResult {
     LoadStatus status = LoadStatus::NoName;
-    QString path;  // the file found, or the absolute path looked for
-    QString text;  // the file's text with "\n" line ends, when status is Ok
+    QString path;          // the file found, or the first path looked for
+    QStringList searched;  // every absolute path looked for, in order
+    QString text;          // the file's text with "\n" line ends, when status is Ok
 };
 
-// Locates `name` as locateFile() does and reads it as UTF-8 text (Latin-1
-// when it is not valid UTF-8).
-LoadResult loadHelpFile(const QString& name, const QString& baseDir);
+// The folders a help file named without a folder is looked for in, in order:
+// the current folder (the user's card folder, where the program runs), then
+// the folder of the programs. Each is listed once.
+QStringList helpFolders(const QString& currentDir, const QString& programDir);
+
+// Locates `name` as locateFile() does in each of `folders` in turn (an
+// absolute name only where it points) and reads the first file found as
+// UTF-8 text (Latin-1 when it is not valid UTF-8).
+LoadResult loadHelpFile(const QString& name, const QStringList& folders);
 
 struct Topic {
     int level = 1;   // 1 for "#", 2 for "##" ...
@@ -39,6 +47,9 @@ struct Topic {
     QString body;    // the Markdown lines under the heading, up to the next one
     int line = 0;    // 0-based line of the heading in the text
 };
+
+// Whether a topic's title or text holds `needle` (any letter case).
+bool topicMentions(const Topic& topic, const QString& needle);
 
 // One topic per ATX heading ("# Otsikko" ... "###### Otsikko"); headings
 // inside fenced code blocks do not count. Text before the first heading
