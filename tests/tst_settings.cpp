@@ -92,7 +92,8 @@ private slots:
         for (const char* v : {"1", " 1", "1 ", "07", "Ei Mitään", "Syntymäpäivä", "", "true", "a, b", "1;2",
                               "@Variant(x)", "\"quoted\"", "/home/käyttäjä/Kuvat/oma kuva (2).bmp",
                               "C:\\kuvat\\tausta.bmp", "#x", "=", "rivi\nrivi", "a\tb\r", "\x01" "1f",
-                              "; ei kommentti", "[Käynnistys]", "%E4", "€ 😀", "\\x41", "@"})
+                              "; ei kommentti", "[Käynnistys]", "%E4", "€ 😀", "\\x41", "@",
+                              "\xEF\xBB\xBF" "alku"})
             QTest::newRow(v) << QString::fromUtf8(v);
     }
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QThread>
 
 #include <fcntl.h>
@@ -43,6 +44,13 @@ int hexValue(char c)
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
     return -1;
+}
+
+// UTF-8 as it stands: a U+FEFF at the start of a piece is a character, not a mark to drop.
+QString text(QByteArrayView utf8)
+{
+    QStringDecoder d(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return d(utf8);
 }
 
 QByteArrayView trimmed(QByteArrayView v)
@@ -91,7 +99,7 @@ QString decodeName(const QString& s)
 QStringList decodePath(QByteArrayView raw)
 {
     QStringList out;
-    const QString s = QString::fromUtf8(raw);
+    const QString s = text(raw);
     qsizetype start = 0;
     for (qsizetype i = 0; i <= s.size(); ++i) {
         if (i < s.size() && s[i] != QLatin1Char('/') && s[i] != QLatin1Char('\\'))
@@ -103,15 +111,15 @@ QStringList decodePath(QByteArrayView raw)
     return out;
 }
 
-QStringList sectionPath(QByteArrayView text)
+QStringList sectionPath(QByteArrayView header)
 {
-    text = trimmed(text);
-    if (QString::fromUtf8(text).compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+    header = trimmed(header);
+    if (text(header).compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         return {}; // keys at the top
-    if (text.size() == 8 && text.front() == '%'
-        && QString::fromUtf8(text.sliced(1)).compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
-        return {QString::fromUtf8(text.sliced(1))};
-    return decodePath(text);
+    if (header.size() == 8 && header.front() == '%'
+        && text(header.sliced(1)).compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+        return {text(header.sliced(1))};
+    return decodePath(header);
 }
 
 QString decodeValue(QByteArrayView raw)
@@ -176,7 +184,7 @@ QString decodeValue(QByteArrayView raw)
             qsizetype j = i + 1;
             while (j < n && raw[j] != '"' && raw[j] != '\\')
                 ++j;
-            out += QString::fromUtf8(raw.sliced(i, j - i));
+            out += text(raw.sliced(i, j - i));
             i = j;
             if (inQuotes)
                 keep = out.size();
@@ -238,8 +246,8 @@ QString encodeValue(const QString& value)
     QString out;
     bool needsQuotes = false;
     bool escapeHexDigit = false; // after \x.. or \0 a hex digit would join the escape
-    for (const QChar ch : s) {
-        const char16_t c = ch.unicode();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
         if (c == ';' || c == ',' || c == '=')
             needsQuotes = true;
         if (escapeHexDigit && c < 0x80 && hexValue(char(c)) >= 0) {
@@ -248,18 +256,23 @@ QString encodeValue(const QString& value)
             continue;
         }
         escapeHexDigit = false;
-        if (const char* e = c < 0x80 && c ? std::strchr(kEscaped, char(c)) : nullptr) {
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            out += s[i];
+            out += s[++i];
+        } else if (const char* e = c < 0x80 && c ? std::strchr(kEscaped, char(c)) : nullptr) {
             out += QLatin1Char('\\');
             out += QLatin1Char(kEscapeLetters[e - kEscaped]);
         } else if (c == '\0') {
             out += QLatin1String("\\0");
             escapeHexDigit = true;
-        } else if (c <= 0x1F) {
+        } else if (c <= 0x1F || c == 0xFEFF || QChar::isSurrogate(c)) {
+            // U+FEFF too, which a reader may take for a byte order mark and
+            // drop, and half a surrogate pair, which UTF-8 cannot hold.
             out += QLatin1String("\\x");
-            appendHex(out, c, 2);
+            appendHex(out, c, c > 0xFF ? 4 : 2);
             escapeHexDigit = true;
         } else {
-            out += ch;
+            out += s[i];
         }
     }
     if (needsQuotes || out.startsWith(QLatin1Char(' ')) || out.endsWith(QLatin1Char(' ')))
