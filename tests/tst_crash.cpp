@@ -45,11 +45,13 @@ std::optional<QList<QByteArray>> runAndKill(const QStringList& args, QRandomGene
         out += p.readAllStandardOutput();
     }
     QThread::usleep(random.bounded(3000u));
+    // A writer that ended before the kill failed (a sanitizer report aborts it too).
+    const bool alive = p.state() == QProcess::Running;
     p.kill();
     p.waitForFinished(10000);
     out += p.readAllStandardOutput();
-    if (p.exitStatus() != QProcess::CrashExit) {
-        qWarning("writer ended by itself with %d", p.exitCode());
+    if (!alive) {
+        qWarning("writer ended by itself: %s", out.right(200).constData());
         return std::nullopt;
     }
     QList<QByteArray> lines = out.split('\n');
