@@ -378,10 +378,10 @@ QByteArray withValue(QByteArrayView bytes, const QStringList& path, const QStrin
     QString top;
     for (const Entry& e : unique) {
         const bool atTop = e.path.size() == 1;
-        QString line;
-        for (qsizetype k = atTop ? 0 : 1; k < e.path.size(); ++k)
-            line += (k > (atTop ? 0 : 1) ? QStringLiteral("\\") : QString()) + encodeName(e.path[k]);
-        line += QLatin1Char('=') + encodeValue(e.value) + QLatin1Char('\n');
+        QStringList names;
+        for (const QString& n : atTop ? e.path : e.path.mid(1))
+            names.append(encodeName(n));
+        const QString line = names.join(QLatin1Char('\\')) + QLatin1Char('=') + encodeValue(e.value) + QLatin1Char('\n');
         if (atTop) {
             top += line;
             continue;
