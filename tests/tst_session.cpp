@@ -185,7 +185,7 @@ private slots:
         editAndChoose(f);
         if (underSettings) {
             f.Asetukset();
-            QVERIFY(!f.isEnabled());
+            QVERIFY(f.isBlocked());
         }
         QCOMPARE(::kill(::getpid(), sig), 0);
         QTRY_COMPARE(fx.programEnded, 1);

@@ -27,6 +27,7 @@ struct Slots {
     std::map<int, std::unique_ptr<ColourDialog>> colourDialogs;
     std::unique_ptr<Päivän_vihje> vihje;
     std::function<void()> end = [] { QCoreApplication::exit(0); };
+    bool ended = false;
 };
 
 Slots& registry()
@@ -174,11 +175,18 @@ namespace Windows {
 
 void endProgram()
 {
+    registry().ended = true;
     registry().end();
+}
+
+bool programEnded()
+{
+    return registry().ended;
 }
 
 void setEndProgram(std::function<void()> f)
 {
+    registry().ended = false;
     registry().end = f ? std::move(f) : [] { QCoreApplication::exit(0); };
 }
 

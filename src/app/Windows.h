@@ -37,6 +37,9 @@ void unloadAll();
 
 // Ends the program at once. Tests replace what it does.
 void endProgram();
+// The program was ended, maybe before its event loop began (a signal handled
+// while the start was still loading): main() then runs no event loop at all.
+bool programEnded();
 void setEndProgram(std::function<void()> f);
 
 } // namespace Windows

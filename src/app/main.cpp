@@ -21,7 +21,7 @@ int main(int argc, char** argv)
     SessionEnd::install(); // logout, shutdown and Ctrl+C end it as closing does
 
     Virhe::guarded([] { Windows::form4().show(); });
-    const int rc = QApplication::exec();
+    const int rc = Windows::programEnded() ? 0 : QApplication::exec();
     Windows::unloadAll();
     return rc;
 }
