@@ -206,7 +206,7 @@ bool ReportControl::busy() const
 
 bool ReportControl::watchingJobs() const
 {
-    for (const PrintQueue::JobWatch* w : findChildren<PrintQueue::JobWatch*>(Qt::FindDirectChildrenOnly))
+    for (const PrintQueue::JobWatch* w : m_watches)
         if (!w->finished())
             return true;
     return false;
@@ -257,13 +257,15 @@ void ReportControl::lateError(const AppError& e)
 
 void ReportControl::watchJob(const QString& printer, int jobId, const QString& title)
 {
-    for (PrintQueue::JobWatch* w : findChildren<PrintQueue::JobWatch*>(Qt::FindDirectChildrenOnly))
+    m_watches.removeIf([](PrintQueue::JobWatch* w) {
         if (w->finished())
             w->deleteLater();
-    new PrintQueue::JobWatch(printer, jobId, [this, title, printer](const QString& why) {
+        return w->finished();
+    });
+    m_watches.append(new PrintQueue::JobWatch(printer, jobId, [this, title, printer](const QString& why) {
         lateError(AppError(ReportError::PrintFailed, QStringLiteral("Listaa %1 ei tulostettu (%2: %3).")
                                                         .arg(title, printer, why)));
-    }, this);
+    }, this));
 }
 
 void ReportControl::printPages(std::unique_ptr<QPrinter> printer, std::shared_ptr<const Report::ReportDocument> doc,

@@ -38,6 +38,10 @@
 class QPrinter;
 class QWidget;
 
+namespace PrintQueue {
+class JobWatch;
+}
+
 namespace Report {
 struct ReportDocument;
 struct Source;
@@ -126,6 +130,7 @@ private:
     void addPreview(QWidget* w);
 
     QList<Report::Job*> m_jobs;
+    QList<PrintQueue::JobWatch*> m_watches; // children of this control, deleted once their job has ended
     QList<QPointer<QWidget>> m_previews;
     std::shared_ptr<const Report::ReportDocument> m_last;
 };
