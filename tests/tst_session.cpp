@@ -10,6 +10,8 @@
 #include "cards/CardFields.h"
 #include "cards/Data1.h"
 #include "common/SettingsStore.h"
+#include "dialogs/Form3.h"
+#include "platform/Picture.h"
 #include "platform/Toolbar.h"
 #include "testsupport.h"
 
@@ -136,6 +138,7 @@ private slots:
         auto holder = std::make_unique<FileHolder>(fx.dbPath());
         Form1& f = fx.form();
         QCOMPARE(f.lblKorttejaYhteensä->text(), QString("0"));
+        QVERIFY(f.Image1->picture().isNull());
         // Still held: the act tells so and changes nothing.
         f.Data1->navigatorButton(3)->click();
         QCOMPARE(fx.calls.callsOf("msgBox").size(), 1);
@@ -163,6 +166,20 @@ private slots:
             QCOMPARE(storedRows(fx.dbPath()).size(), size_t(3));
         }
         QCOMPARE(fx.calls.callsOf("msgBox").size(), 0);
+        // The background a start with the file free would have shown.
+        QCOMPARE(f.Image1->picture().toImage(), Windows::form3().Image4->picture().toImage());
+    }
+
+    // A background chosen while the file was held stays when it opens.
+    void backgroundChosenBeforeTheFileOpensStays()
+    {
+        MainWindowFixture fx({card("Anna", "Aho")}, true, {{"Taustakuva", "Ei Mitään"}});
+        auto holder = std::make_unique<FileHolder>(fx.dbPath());
+        Form1& f = fx.form();
+        holder->release();
+        f.Data1->navigatorButton(0)->click();
+        QCOMPARE(f.lblKorttejaYhteensä->text(), QString("1"));
+        QVERIFY(f.Image1->picture().isNull());
     }
 
     void signalsEndTheProgramAsClosingDoes_data()

@@ -408,6 +408,10 @@ void Form1::tellUnopenedCardFile()
 void Form1::cardsReopened()
 {
     setCount(QString::number(Data1->recordset()->RecordCount()));
+    // The load gives picture 4 before the saved appearance and the background
+    // dialog choose theirs; when neither has chosen, picture 4 stands.
+    if (!Image1->pictureGiven())
+        Image1->setPicture(Windows::form3().Image4->picture());
     Toolbar1->setButtonEnabled(1, true);
     if (count() > 0) {
         enableFields(true);

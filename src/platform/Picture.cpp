@@ -134,6 +134,7 @@ ImageBox::ImageBox(QWidget* parent) : QLabel(parent)
 void ImageBox::setPicture(const QPixmap& p)
 {
     m_picture = p;
+    m_given = true;
     setPixmap(p);
     if (p.isNull())
         clear();

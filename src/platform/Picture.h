@@ -18,6 +18,8 @@ public:
     explicit ImageBox(QWidget* parent = nullptr);
     void setPicture(const QPixmap& p);
     const QPixmap& picture() const { return m_picture; }
+    // A picture, or the empty one, was given since the box was made.
+    bool pictureGiven() const { return m_given; }
     // false: drawn at its own size, not stretched
     void setStretch(bool on) { setScaledContents(on); }
 
@@ -31,4 +33,5 @@ protected:
 
 private:
     QPixmap m_picture;
+    bool m_given = false;
 };
