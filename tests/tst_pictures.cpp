@@ -3,7 +3,6 @@
 // of the user's own picture: the bitmaps it reads, and the damaged ones it
 // refuses rather than showing memory that no file filled.
 #include "common/AppError.h"
-#include "pictures.h"
 #include "platform/Picture.h"
 
 #include <QFile>
@@ -125,8 +124,6 @@ class TestPictures : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { nvInitPictures(); }
-
     void bitmapLayout_data()
     {
         QTest::addColumn<QString>("name");

@@ -30,10 +30,13 @@ private slots:
         touch(f.file("kaikki.rpt"));
         touch(f.file("KAIKKI.rpt"));
         touch(f.file("Työosoite.rpt"));
+        touch(f.file(QString::fromUtf8("Sa\xcc\x88hko\xcc\x88posti.rpt"))); // ä and ö written as two code points
         QCOMPARE(FileLookup::inFolder(f.path(), "nimivakka.mdb"), f.file("Nimivakka.mdb"));
         QCOMPARE(FileLookup::inFolder(f.path(), "KAIKKI.rpt"), f.file("KAIKKI.rpt")); // exact name first
         QCOMPARE(FileLookup::inFolder(f.path(), "kaikki.rpt"), f.file("kaikki.rpt"));
         QCOMPARE(FileLookup::inFolder(f.path(), "TYÖOSOITE.RPT"), f.file("Työosoite.rpt"));
+        QCOMPARE(FileLookup::inFolder(f.path(), "sähköposti.rpt"),
+                 f.file(QString::fromUtf8("Sa\xcc\x88hko\xcc\x88posti.rpt")));
         QCOMPARE(FileLookup::inFolder(f.path(), "puuttuu.rpt"), QString());
         QCOMPARE(FileLookup::resolve(f.file("NIMIVAKKA.MDB")), f.file("Nimivakka.mdb"));
         QCOMPARE(FileLookup::resolve(f.file("puuttuu")), f.file("puuttuu"));

@@ -3,6 +3,7 @@
 // per user.
 
 #include "helpwindow.h"
+#include "platform/FileLookup.h"
 #include "winhelpcore.h"
 #include "winhelpinstance.h"
 
@@ -102,7 +103,7 @@ void TestWinhelp::locateFile()
     QFETCH(QString, name);
     QFETCH(QString, expected);
     name.replace(QStringLiteral("%ROOT%"), m_dir.path());
-    const QString found = winhelp::locateFile(name, m_dir.path());
+    const QString found = FileLookup::locate(name, m_dir.path());
     if (expected.isEmpty())
         QCOMPARE(found, QString());
     else

@@ -1,9 +1,5 @@
 #include "app/Fonts.h"
 
-#ifdef NV_HAVE_PICTURES
-#include "pictures.h"
-#endif
-
 #include <QFontDatabase>
 
 namespace Fonts {
@@ -14,9 +10,6 @@ void install()
     if (done)
         return;
     done = true;
-#ifdef NV_HAVE_PICTURES
-    nvInitPictures();
-#endif
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),

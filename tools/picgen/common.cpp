@@ -1,7 +1,7 @@
 // Canvas conversion, noise, palette quantising and file writers.
 #include "picgen.h"
 
-#include <QFile>
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -31,51 +31,6 @@ float dist2(const Rgb &a, const Rgb &b)
     const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
     // Weighted a little towards green, as the eye is.
     return 0.30f * dr * dr + 0.59f * dg * dg + 0.11f * db * db;
-}
-
-void put16(QByteArray &out, uint16_t v)
-{
-    out.append(char(v & 0xff));
-    out.append(char(v >> 8));
-}
-
-void put32(QByteArray &out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out.append(char((v >> (8 * i)) & 0xff));
-}
-
-QByteArray bmpHeaders(int w, int h, int bits, int colours)
-{
-    const uint32_t rowBytes = uint32_t((w * bits + 31) / 32 * 4);
-    const uint32_t imageBytes = rowBytes * uint32_t(h);
-    const uint32_t offBits = 14 + 40 + 4 * uint32_t(colours);
-    QByteArray out;
-    out.append("BM", 2);
-    put32(out, offBits + imageBytes); // bfSize
-    put16(out, 0);
-    put16(out, 0);
-    put32(out, offBits);
-    put32(out, 40);                   // biSize
-    put32(out, uint32_t(w));
-    put32(out, uint32_t(h));          // positive: rows stored bottom-up
-    put16(out, 1);                    // planes
-    put16(out, uint16_t(bits));
-    put32(out, 0);                    // BI_RGB
-    put32(out, imageBytes);
-    put32(out, 2835);                 // 72 dpi
-    put32(out, 2835);
-    put32(out, uint32_t(colours));    // biClrUsed
-    put32(out, 0);                    // biClrImportant: all
-    return out;
-}
-
-bool writeAll(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(data) == data.size() && file.flush();
 }
 
 struct Box {
@@ -303,39 +258,32 @@ Indexed quantise(const Canvas &canvas, int colours)
     return out;
 }
 
+namespace {
+
+// Qt's BMP writer gives the formats the program's pictures have: an
+// uncompressed bitmap with a 40-byte information header, 8 bits with exactly
+// as many colour-table entries as the palette holds, or 24 bits without one.
+bool saveBmp(const QString &path, QImage image)
+{
+    image.setDotsPerMeterX(2835); // 72 dpi
+    image.setDotsPerMeterY(2835);
+    return image.save(path, "BMP");
+}
+
+} // namespace
+
 bool writeBmp8(const QString &path, const Indexed &picture)
 {
-    const int colours = int(picture.palette.size());
-    QByteArray out = bmpHeaders(picture.w, picture.h, 8, colours);
-    for (QRgb c : picture.palette) {
-        out.append(char(qBlue(c)));
-        out.append(char(qGreen(c)));
-        out.append(char(qRed(c)));
-        out.append(char(0));
-    }
-    const int pad = (4 - picture.w % 4) % 4;
-    for (int y = picture.h - 1; y >= 0; --y) {
-        out.append(reinterpret_cast<const char *>(&picture.index[size_t(y) * size_t(picture.w)]),
-                   picture.w);
-        out.append(pad, char(0));
-    }
-    return writeAll(path, out);
+    QImage image(picture.w, picture.h, QImage::Format_Indexed8);
+    image.setColorTable(QList<QRgb>(picture.palette.begin(), picture.palette.end()));
+    for (int y = 0; y < picture.h; ++y)
+        std::copy_n(&picture.index[size_t(y) * size_t(picture.w)], picture.w, image.scanLine(y));
+    return saveBmp(path, image);
 }
 
 bool writeBmp24(const QString &path, const Canvas &canvas)
 {
-    QByteArray out = bmpHeaders(canvas.w, canvas.h, 24, 0);
-    const int pad = (4 - (canvas.w * 3) % 4) % 4;
-    for (int y = canvas.h - 1; y >= 0; --y) {
-        for (int x = 0; x < canvas.w; ++x) {
-            const Rgb &p = canvas.at(x, y);
-            out.append(char(clampByte(p.b)));
-            out.append(char(clampByte(p.g)));
-            out.append(char(clampByte(p.r)));
-        }
-        out.append(pad, char(0));
-    }
-    return writeAll(path, out);
+    return saveBmp(path, toImage(canvas));
 }
 
 bool writePng(const QString &path, const QImage &image)

@@ -1,5 +1,7 @@
 #include "winhelpcore.h"
 
+#include "platform/FileLookup.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,31 +11,6 @@
 namespace winhelp {
 
 namespace {
-
-bool sameNameIgnoringCase(const QString& a, const QString& b)
-{
-    // Names typed on one system and stored on another may differ in Unicode
-    // form as well ("ä" as one code point or as "a" + diaeresis).
-    return a.normalized(QString::NormalizationForm_C)
-               .compare(b.normalized(QString::NormalizationForm_C), Qt::CaseInsensitive)
-        == 0;
-}
-
-// The entry of `folder` called `part`: the exact name when it exists with the
-// wanted kind, else the first entry in name order that matches in any case.
-QString matchInFolder(const QString& folder, const QString& part, bool wantFile)
-{
-    const QDir dir(folder);
-    const QFileInfo exact(dir.filePath(part));
-    if (wantFile ? exact.isFile() : exact.isDir())
-        return exact.filePath();
-    const QDir::Filters kind = wantFile ? QDir::Files : (QDir::Dirs | QDir::NoDotAndDotDot);
-    const QStringList entries = dir.entryList(kind | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QString& entry : entries)
-        if (sameNameIgnoringCase(entry, part))
-            return dir.filePath(entry);
-    return {};
-}
 
 int headingLevel(const QString& line, QString* content)
 {
@@ -106,24 +83,6 @@ QString anchorOf(const QString& title)
 
 } // namespace
 
-QString locateFile(const QString& name, const QString& baseDir)
-{
-    if (name.isEmpty())
-        return {};
-    const QString full = QDir::cleanPath(QDir(baseDir).absoluteFilePath(name));
-    if (QFileInfo(full).isFile())
-        return full;
-
-    const QStringList parts = full.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString current = QStringLiteral("/");
-    for (int i = 0; i < parts.size(); ++i) {
-        current = matchInFolder(current, parts.at(i), i == parts.size() - 1);
-        if (current.isEmpty())
-            return {};
-    }
-    return QDir::cleanPath(current);
-}
-
 QStringList helpFolders(const QString& currentDir, const QString& programDir)
 {
     QStringList folders;
@@ -143,7 +102,7 @@ LoadResult loadHelpFile(const QString& name, const QStringList& folders)
     const QStringList places = QDir::isAbsolutePath(name) ? QStringList{QString()} : folders;
     for (const QString& folder : places) {
         result.searched.append(QDir::cleanPath(QDir(folder).absoluteFilePath(name)));
-        result.path = locateFile(name, folder);
+        result.path = FileLookup::locate(name, folder);
         if (!result.path.isEmpty())
             break;
     }

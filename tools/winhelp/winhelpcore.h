@@ -10,12 +10,6 @@
 
 namespace winhelp {
 
-// The file `name`, relative to `baseDir` unless absolute. Each part of the
-// path is taken exactly when it exists and otherwise matched without regard
-// to letter case ("NIMIVAKKA.HLP" finds "nimivakka.hlp", "ÄÄNI.HLP" finds
-// "ääni.hlp"). Returns the absolute path found, or an empty string.
-QString locateFile(const QString& name, const QString& baseDir);
-
 enum class LoadStatus {
     Ok,
     NoName,      // no file was named
@@ -36,7 +30,7 @@ struct LoadResult {
 // the folder of the programs. Each is listed once.
 QStringList helpFolders(const QString& currentDir, const QString& programDir);
 
-// Locates `name` as locateFile() does in each of `folders` in turn (an
+// Locates `name` as FileLookup::locate() does in each of `folders` in turn (an
 // absolute name only where it points) and reads the first file found as
 // UTF-8 text (Latin-1 when it is not valid UTF-8).
 LoadResult loadHelpFile(const QString& name, const QStringList& folders);

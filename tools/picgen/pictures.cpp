@@ -1,8 +1,0 @@
-#include "pictures.h"
-
-#include <QtGlobal>
-
-void nvInitPictures()
-{
-    Q_INIT_RESOURCE(pictures);
-}
