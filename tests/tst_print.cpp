@@ -123,7 +123,10 @@ QStringList allPdfs()
     for (const QString& folder : outputFolders())
         for (const QFileInfo& fi : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files)) {
             const QRegularExpressionMatch m = job.match(fi.fileName());
-            if (first > 0 && m.hasMatch() && m.captured(1).toLongLong() >= first)
+            // This server's jobs only: another test run's server on the same
+            // machine writes into the same folder from a number far away.
+            const qint64 id = m.hasMatch() ? m.captured(1).toLongLong() : -1;
+            if (first > 0 && id >= first && id < first + 1000000)
                 out.append(fi.absoluteFilePath());
         }
     return out;
