@@ -5,10 +5,10 @@
 // server that is not there); printing on a real printer is in tst_print.
 #include "app/Form1.h"
 #include "cards/CardFields.h"
+#include "cards/CardList.h"
 #include "cards/ListPrinting.h"
 #include "common/AppError.h"
 #include "platform/ReportControl.h"
-#include "platform/ReportData.h"
 #include "platform/ReportErrors.h"
 #include "platform/ReportLayout.h"
 #include "platform/ReportPreview.h"
@@ -116,19 +116,10 @@ void closePreviews(Form1& f)
     flushDeletes();
 }
 
-// Every column of the card table.
-QStringList allColumns()
-{
-    QStringList all;
-    for (int i = 0; i < CardTable::ColumnCount; ++i)
-        all.append(CardTable::columnName(i));
-    return all;
-}
-
 Report::ReportTemplate resolved(const QString& text)
 {
     Report::ReportTemplate t = Report::parseTemplate(text);
-    Report::resolveColumns(t, allColumns());
+    CardList::resolveColumns(t, CardList::columns());
     return t;
 }
 
@@ -155,7 +146,7 @@ struct EventLoopTicks {
 Report::ReportTemplate kaikkiTemplate()
 {
     Report::ReportTemplate t = Report::loadTemplate(QStringLiteral(NV_SOURCE_DIR "/data/kaikki.rpt"));
-    Report::resolveColumns(t, allColumns());
+    CardList::resolveColumns(t, CardList::columns());
     return t;
 }
 
@@ -331,6 +322,7 @@ private slots:
         QTest::newRow("data file missing") << "no data" << ReportError::DataFileNotFound;
         QTest::newRow("not a card file") << "not a database" << ReportError::DataFileUnreadable;
         QTest::newRow("no card table") << "no table" << ReportError::DataFileUnreadable;
+        QTest::newRow("card file held by another program") << "held" << ReportError::DataFileUnreadable;
     }
 
     void failuresReachVirhe()
@@ -343,6 +335,7 @@ private slots:
         const QString tmpl = fx.folder.file("kaikki.rpt");
         const QString db = fx.dbPath();
         sqlite3* h = nullptr;
+        std::unique_ptr<FileHolder> holder;
         if (fault == "no template") {
             QVERIFY(QFile::remove(tmpl));
         } else if (fault == "malformed") {
@@ -366,6 +359,8 @@ private slots:
             QCOMPARE(sqlite3_exec(h, "ALTER TABLE \"Nimivakka\" RENAME TO \"Muut\"", nullptr, nullptr, nullptr),
                      SQLITE_OK);
             sqlite3_close(h);
+        } else if (fault == "held") {
+            holder = std::make_unique<FileHolder>(db);
         }
         const QByteArray before = QFile(db).exists() ? [&] {
             QFile file(db);
@@ -392,6 +387,7 @@ private slots:
         }
 
         // Mended, the next run sets everything again and shows the list.
+        holder.reset();
         fx.calls.clear();
         copyTemplates(fx.folder);
         fx.folder.makeDatabase({card("Aino", "Aalto")});
@@ -465,9 +461,9 @@ private slots:
         QCOMPARE(t.columnNames(), (QStringList{"SUKUNIMI", "etunimi", "työnumero", "kello1", "kello2"}));
         // Names match in any letter case, against the table's columns.
         Report::ReportTemplate r = t;
-        QCOMPARE(errorOf([&] { Report::resolveColumns(r, {"sukunimi", "etunimi", "työnumero", "kello1"}); }),
+        QCOMPARE(errorOf([&] { CardList::resolveColumns(r, {"sukunimi", "etunimi", "työnumero", "kello1"}); }),
                  ReportError::ColumnMissing);
-        Report::resolveColumns(r, {"SUKUNIMI", "Etunimi", "TYÖNUMERO", "kello1", "kello2"});
+        CardList::resolveColumns(r, {"SUKUNIMI", "Etunimi", "TYÖNUMERO", "kello1", "kello2"});
         QCOMPARE(r.columns[0].lines[0].items[0].column, int(CardTable::Sukunimi));
         QCOMPARE(errorOf([] { Report::loadTemplate(QStringLiteral("/ei/ole/kaikki.rpt")); }),
                  ReportError::TemplateNotFound);
@@ -479,7 +475,7 @@ private slots:
         for (const ListReport& l : ListReports) {
             const QString path = QStringLiteral(NV_SOURCE_DIR "/data/") + QString::fromUtf8(l.reportFile);
             Report::ReportTemplate t = Report::loadTemplate(path);
-            Report::resolveColumns(t, allColumns());
+            CardList::resolveColumns(t, CardList::columns());
             QVERIFY2(t.columnNames().contains("sukunimi") && t.columnNames().contains("etunimi"), l.reportFile);
         }
     }
@@ -509,7 +505,7 @@ private slots:
         Values v{};
         v[CardTable::Kello1] = kello1;
         v[CardTable::Kello2] = kello2;
-        QCOMPARE(Report::lineText(t.columns[0].lines[0], v), text);
+        QCOMPARE(Report::lineText(t.columns[0].lines[0], CardList::row(v)), text);
     }
 
     // ------------------------------------------------------------ order and pages
@@ -518,16 +514,17 @@ private slots:
     {
         const QStringList surnames{"Öhman", "Wallin", "Åberg", "Zetterberg", "Ähtäri", "aalto", "Vainio",
                                    "Östman", "Ylönen", "Müller", "Aalto", "Ärväs", "Mäkinen", "Makinen"};
-        Report::Rows rows;
+        std::vector<Values> cards;
         for (const QString& s : surnames)
-            rows.push_back(card("", s));
-        rows.push_back(card("Eero", "Aalto"));
-        rows.push_back(card("Ari", "Aalto"));
-        rows.push_back(card("Ari", "Aalto", "Juhani"));
-        rows.push_back(card("Ari", "Aalto", "Antero"));
-        Report::sortCards(rows);
+            cards.push_back(card("", s));
+        cards.push_back(card("Eero", "Aalto"));
+        cards.push_back(card("Ari", "Aalto"));
+        cards.push_back(card("Ari", "Aalto", "Juhani"));
+        cards.push_back(card("Ari", "Aalto", "Antero"));
+        Report::Rows rows = CardList::rows(cards);
+        CardList::sort(rows);
         QStringList got;
-        for (const Values& r : rows)
+        for (const Report::Row& r : rows)
             got.append((r[CardTable::Sukunimi] + " " + r[CardTable::Etunimi] + " " + r[CardTable::Toinennnimi])
                            .simplified());
         const QStringList want{"aalto",  "Aalto",   "Aalto Ari", "Aalto Ari Antero", "Aalto Ari Juhani",
@@ -544,9 +541,9 @@ private slots:
         const QStringList surnames{"Virtanen", "Korhonen", "Mäkinen", "Nieminen", "Ärväs", "Öhman", "Åberg",
                                    "Laine", "Heikkinen", "Koskinen", "Järvinen", "Lehtonen"};
         for (int i = 0; i < 60; ++i)
-            rows.push_back(fullCard(QStringLiteral("Etu%1").arg(i, 2, 10, QLatin1Char('0')),
-                                    surnames[i % surnames.size()], "", i));
-        Report::sortCards(rows);
+            rows.push_back(CardList::row(fullCard(QStringLiteral("Etu%1").arg(i, 2, 10, QLatin1Char('0')),
+                                    surnames[i % surnames.size()], "", i)));
+        CardList::sort(rows);
         const Report::ReportTemplate t = kaikkiTemplate();
         const Report::PageGeometry g = Report::PageGeometry::a4();
         Report::Layout layout(t, std::make_shared<const Report::Rows>(rows), "Kaikki", "1.2.2026", g);
@@ -573,7 +570,7 @@ private slots:
         }
         QCOMPARE(firstNames.size(), 60);
         QStringList expected;
-        for (const Values& r : rows)
+        for (const Report::Row& r : rows)
             expected.append(r[CardTable::Etunimi]);
         QCOMPARE(firstNames, expected);
         QVERIFY(doc->pages.back().texts().contains("Kortteja yhteensä: 60"));
@@ -589,7 +586,7 @@ private slots:
         v[CardTable::Sähköposti] = QStringLiteral("pekka.hamalainen@elisanet.fi");
         v[CardTable::Sähköposti2] = QStringLiteral("wilhelmiina.koskinen@gmail.com");
         v[CardTable::Matkapuhelin] = QStringLiteral("040 123 4567");
-        Report::Layout layout(kaikkiTemplate(), std::make_shared<const Report::Rows>(Report::Rows{v}), "Kaikki",
+        Report::Layout layout(kaikkiTemplate(), std::make_shared<const Report::Rows>(CardList::rows({v})), "Kaikki",
                               "1.2.2026", Report::PageGeometry::a4());
         layout.run();
         const QStringList texts = allTexts(*layout.document());
@@ -612,7 +609,7 @@ private slots:
         for (int i = 0; word.size() < 30000; ++i)
             word += QStringLiteral("sana%1.").arg(i);
         tall[CardTable::Työosoite] = word;
-        const Report::Rows rows{card("Aino", "Aalto"), tall, card("Örjan", "Öhman")};
+        const Report::Rows rows = CardList::rows({card("Aino", "Aalto"), tall, card("Örjan", "Öhman")});
         const Report::PageGeometry g = Report::PageGeometry::a4();
         Report::Layout layout(kaikkiTemplate(), std::make_shared<const Report::Rows>(rows), "Kaikki", "1.2.2026", g);
         layout.run();

@@ -2,6 +2,7 @@
 #include "cards/ListPrinting.h"
 
 #include "app/Form1.h"
+#include "cards/CardList.h"
 #include "cards/Data1.h"
 #include "common/AppError.h"
 #include "common/SettingsStore.h"
@@ -39,7 +40,7 @@ void Form1::lista()
         const QString paper = SettingsStore::instance().read(QStringLiteral("Tulosta Paperille"));
         const ListReport& list = chosenList(*this);
         if (!CrystalReport1) {
-            CrystalReport1 = new ReportControl(this);
+            CrystalReport1 = new ReportControl(CardList::read, this);
             // A printer that fails after the list has been handed over.
             CrystalReport1->onLateError = [this](const AppError& e) {
                 Err.Raise(e);

@@ -2,7 +2,6 @@
 
 #include "platform/FileLookup.h"
 #include "platform/PrintQueue.h"
-#include "platform/ReportData.h"
 #include "platform/ReportErrors.h"
 #include "platform/ReportLayout.h"
 #include "platform/ReportPreview.h"
@@ -184,7 +183,10 @@ ReportControl::ActionSetting& ReportControl::ActionSetting::operator=(int value)
     return *this;
 }
 
-ReportControl::ReportControl(QObject* parent) : QObject(parent) {}
+ReportControl::ReportControl(Report::RowReader readRows, QObject* parent)
+    : QObject(parent), m_readRows(std::move(readRows))
+{
+}
 
 ReportControl::~ReportControl()
 {
@@ -315,7 +317,7 @@ void ReportControl::run()
         throw AppError(ReportError::BadDestination, QStringLiteral("Tuntematon tulostuskohde %1").arg(Destination));
     Report::Source source;
     source.tmpl = Report::loadTemplate(templatePath(ReportFileName));
-    source.rows = std::make_shared<const Report::Rows>(Report::readCards(cardFile(DataFiles[0], CardFileInUse), source.tmpl));
+    source.rows = std::make_shared<const Report::Rows>(m_readRows(cardFile(DataFiles[0], CardFileInUse), source.tmpl));
     source.title = WindowTitle;
     source.date = QLocale(QLocale::Finnish, QLocale::Finland).toString(QDate::currentDate(), QStringLiteral("d.M.yyyy"));
 

@@ -11,6 +11,9 @@
 //
 // The settings stay as they were set, between runs and after a failure.
 //
+// The control reads the list's rows through the row reader it is made with,
+// which knows the data file (the card file) and its columns.
+//
 // A run checks and reads everything before it returns: the template, the card
 // file and, for the printer, that there is a default printer. Those failures
 // come back as AppError (numbers in ReportErrors.h). The cards are then laid
@@ -26,6 +29,7 @@
 // ReportError::PrintFailed.
 
 #include "common/AppError.h"
+#include "platform/ReportLayout.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,9 +47,12 @@ class JobWatch;
 }
 
 namespace Report {
-struct ReportDocument;
-struct Source;
 class Job;
+
+// Reads the rows of a list from the data file: resolves the template's
+// columns against the file (resolveColumns) and returns the rows in the order
+// the list shows them. Throws AppError with a report error number.
+using RowReader = std::function<Rows(const QString& dataFile, ReportTemplate& tmpl)>;
 }
 
 class ReportControl : public QObject {
@@ -77,7 +84,7 @@ public:
         int m_value = 0;
     };
 
-    explicit ReportControl(QObject* parent = nullptr);
+    explicit ReportControl(Report::RowReader readRows, QObject* parent = nullptr);
     ~ReportControl() override;
 
     DataFileList DataFiles;
@@ -129,6 +136,7 @@ private:
     void lateError(const AppError& e);
     void addPreview(QWidget* w);
 
+    Report::RowReader m_readRows;
     QList<Report::Job*> m_jobs;
     QList<PrintQueue::JobWatch*> m_watches; // children of this control, deleted once their job has ended
     QList<QPointer<QWidget>> m_previews;
