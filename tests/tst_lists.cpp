@@ -6,7 +6,7 @@
 #include "app/Form1.h"
 #include "cards/CardFields.h"
 #include "cards/CardList.h"
-#include "cards/ListPrinting.h"
+#include "cards/ListReports.h"
 #include "common/AppError.h"
 #include "platform/ReportControl.h"
 #include "platform/ReportErrors.h"
@@ -243,7 +243,7 @@ private slots:
         }
         for (QRadioButton* o : f.FrameLista->findChildren<QRadioButton*>())
             QCOMPARE(o->isChecked(), o->objectName() == option);
-        QCOMPARE(QString::fromUtf8(chosenList(f).reportFile), reportFile);
+        QCOMPARE(QString::fromUtf8(f.chosenList().reportFile), reportFile);
 
         runList(f);
         QCOMPARE(fx.calls.callsOf("msgBox").size(), 0);

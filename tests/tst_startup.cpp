@@ -3,7 +3,7 @@
 #include "app/Form1.h"
 #include "app/Form4.h"
 #include "app/PaivanVihje.h"
-#include "app/Virhe.h"
+#include "platform/Virhe.h"
 #include "app/Windows.h"
 #include "cards/CardFields.h"
 #include "cards/Data1.h"

@@ -1,16 +1,20 @@
+// The main window itself: its controls and menus, the toolbar's dispatch,
+// the card count, the settings road, its load and its exit.
 #include "app/Form1.h"
 
-#include "app/Fonts.h"
 #include "app/Windows.h"
 #include "appearance/Colours.h"
 #include "cards/CardFields.h"
 #include "cards/CardTable.h"
 #include "cards/Data1.h"
-#include "cards/ListPrinting.h"
+#include "cards/ListReports.h"
+#include "cards/NameSearch.h"
 #include "common/AppError.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
 #include "dialogs/Form3.h"
+#include "dialogs/Form9.h"
+#include "platform/Fonts.h"
 #include "platform/ModalCalls.h"
 #include "platform/Picture.h"
 #include "platform/Toolbar.h"
@@ -23,12 +27,6 @@
 #include <QRadioButton>
 
 #include <cstdio>
-
-const std::array<SearchChoice, 3> SearchChoices{{
-    {&Form1::OptionEtunimi, "Etunimi"},
-    {&Form1::Option2nimi, "2Nimi"},
-    {&Form1::OptionSukunimi, "Sukunimi"},
-}};
 
 namespace {
 
@@ -318,6 +316,17 @@ void Form1::enableFields(bool on)
         f->widget()->setEnabled(on);
 }
 
+std::array<QRadioButton*, 3> Form1::searchOptions() const
+{
+    return {OptionEtunimi, Option2nimi, OptionSukunimi};
+}
+
+std::array<QRadioButton*, 10> Form1::listOptions() const
+{
+    return {OptionKaikki,       OptionSyntymäpäivä, OptionKotinumero, OptionTyönumero,  OptionMatkapuhelin,
+            OptionHakulaite,    OptionFax,          OptionSähköposti, OptionKotiosoite, OptionTyöosoite};
+}
+
 int Form1::count() const
 {
     return lblKorttejaYhteensä->text().trimmed().toInt();
@@ -350,6 +359,28 @@ void Form1::searchOptionClicked()
 void Form1::choose(QRadioButton* option)
 {
     option->setChecked(true); // its toggled handler runs before this returns
+}
+
+void Form1::virhe()
+{
+    Virhe::show(Err.Number);
+}
+
+void Form1::report(const AppError& e)
+{
+    Err.Raise(e);
+    virhe();
+    Err.Clear();
+}
+
+// The settings window stands over the main window, which takes no input until
+// the settings window's "&Ok" closes it; while one of its dialogs is open, the
+// dialog stands over the main window in its place.
+void Form1::Asetukset()
+{
+    Form9& settings = Windows::form9();
+    settings.show();
+    settings.activateWindow();
 }
 
 void Form1::Päivitä()
@@ -428,12 +459,14 @@ void Form1::cardsReopened()
 void Form1::saveChoices()
 {
     SettingsStore& s = SettingsStore::instance();
-    for (const SearchChoice& c : SearchChoices)
-        if ((this->*(c.option))->isChecked())
-            s.write(QStringLiteral("Mitä Etsitään"), QString::fromUtf8(c.word));
-    for (const ListReport& l : ListReports)
-        if ((this->*(l.option))->isChecked())
-            s.write(QStringLiteral("Lista"), QString::fromUtf8(l.title));
+    const std::array<QRadioButton*, 3> search = searchOptions();
+    for (size_t i = 0; i < search.size(); ++i)
+        if (search[i]->isChecked())
+            s.write(QStringLiteral("Mitä Etsitään"), QString::fromUtf8(SearchFields[i].choice));
+    const std::array<QRadioButton*, 10> lists = listOptions();
+    for (size_t i = 0; i < lists.size(); ++i)
+        if (lists[i]->isChecked())
+            s.write(QStringLiteral("Lista"), QString::fromUtf8(ListReports[i].title));
 }
 
 // The card on screen goes back to the table. A new card is kept when it has a
@@ -527,4 +560,9 @@ void Form1::commitSession()
     } catch (const AppError& e) {
         tell(e);
     }
+}
+
+bool Form1::isBlocked() const
+{
+    return Windows::windowOver(*this) != nullptr;
 }

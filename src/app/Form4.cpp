@@ -1,6 +1,6 @@
 #include "app/Form4.h"
 
-#include "app/Fonts.h"
+#include "platform/Fonts.h"
 #include "app/Form1.h"
 #include "app/PaivanVihje.h"
 #include "app/Windows.h"

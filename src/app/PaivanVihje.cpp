@@ -1,6 +1,6 @@
 #include "app/PaivanVihje.h"
 
-#include "app/Fonts.h"
+#include "platform/Fonts.h"
 #include "app/Form1.h"
 #include "app/Windows.h"
 #include "common/SettingsStore.h"

@@ -1,16 +1,16 @@
 #include "dialogs/Form3.h"
 
-#include "app/Fonts.h"
-#include "app/Form1.h"
-#include "app/Virhe.h"
-#include "app/Windows.h"
+#include "appearance/MainWindowLook.h"
 #include "appearance/Palette.h"
 #include "common/AppError.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
+#include "dialogs/DialogWindows.h"
 #include "dialogs/Form9.h"
+#include "platform/Fonts.h"
 #include "platform/ModalCalls.h"
 #include "platform/Picture.h"
+#include "platform/Virhe.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-Form3::Form3()
+Form3::Form3(DialogWindows& windows) : m_windows(windows)
 {
     Fonts::install();
     setObjectName(QStringLiteral("Form3"));
@@ -132,7 +132,7 @@ void Form3::valitseOmaKuva()
 
 void Form3::ok()
 {
-    Form1& main = Windows::form1();
+    MainWindowLook& main = m_windows.mainWindow();
     const QString path = Labelomakuva->text();
     // The first chosen option decides.
     int chosen = 0;
@@ -141,17 +141,17 @@ void Form3::ok()
             chosen = n;
     if (chosen) {
         saveSettings({{QStringLiteral("Taustakuva"), QString::number(chosen)}});
-        main.Image1->setPicture(builtIn(chosen)->picture());
+        main.setBackgroundPicture(builtIn(chosen)->picture());
     } else if (OptionEimitään->isChecked()) {
         saveSettings({{QStringLiteral("Taustakuva"), BackgroundChoice::None}});
-        main.Image1->setPicture(QPixmap());
+        main.setBackgroundPicture(QPixmap());
     } else if (Optionomakuva->isChecked()) {
         saveSettings({{QStringLiteral("Taustakuva"), BackgroundChoice::Own},
                       {QStringLiteral("Oman Kuvan Polku"), path}});
-        main.Image1->setPicture(Image6->picture());
+        main.setBackgroundPicture(Image6->picture());
     }
-    Windows::unloadForm3(); // the main window keeps the picture it was given
-    Windows::form9().show();
+    m_windows.unloadBackgroundDialog(); // the main window keeps the picture it was given
+    m_windows.settingsWindow().show();
 }
 
 void Form3::closeEvent(QCloseEvent* event)

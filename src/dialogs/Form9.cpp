@@ -1,15 +1,14 @@
 #include "dialogs/Form9.h"
 
-#include "app/Fonts.h"
-#include "app/Form1.h"
-#include "app/Virhe.h"
-#include "app/Windows.h"
+#include "appearance/MainWindowLook.h"
 #include "common/AppError.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
 #include "dialogs/ColourDialog.h"
+#include "dialogs/DialogWindows.h"
 #include "dialogs/Form3.h"
-#include "platform/Toolbar.h"
+#include "platform/Fonts.h"
+#include "platform/Virhe.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,7 +26,7 @@ QString switchText(const QCheckBox* box)
 
 } // namespace
 
-Form9::Form9()
+Form9::Form9(DialogWindows& windows) : m_windows(windows)
 {
     Fonts::install();
     setObjectName(QStringLiteral("Form9"));
@@ -108,10 +107,10 @@ void Form9::vaihda(QPushButton* button)
     hide();
     QWidget* dialog = nullptr;
     if (button == Command1)
-        dialog = &Windows::form3();
+        dialog = &m_windows.backgroundDialog();
     for (const auto& [b, form] : colourRows)
         if (button == b)
-            dialog = &Windows::colourDialog(form);
+            dialog = &m_windows.colourDialog(form);
     if (dialog) {
         dialog->show();
         dialog->activateWindow();
@@ -120,15 +119,14 @@ void Form9::vaihda(QPushButton* button)
 
 void Form9::ok()
 {
-    Form1& main = Windows::form1();
-    main.Toolbar1->setBorderStyle(CheckTyökalupalkinKehys->isChecked() ? 1 : 0);
+    m_windows.mainWindow().setToolbarBorder(CheckTyökalupalkinKehys->isChecked() ? 1 : 0);
     saveSettings({
         {QStringLiteral("Työkalupalkin Kehys"), switchText(CheckTyökalupalkinKehys)},
         {QStringLiteral("Näytä Vihje"), switchText(Check1)},
         {QStringLiteral("Tallenna Valinnat"), switchText(Check3)},
         {QStringLiteral("Tulosta Paperille"), switchText(Check2)},
     });
-    Windows::unloadForm9(); // the main window takes input again
+    m_windows.unloadSettingsWindow(); // the main window takes input again
 }
 
 void Form9::closeEvent(QCloseEvent* event)

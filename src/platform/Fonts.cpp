@@ -1,4 +1,4 @@
-#include "app/Fonts.h"
+#include "platform/Fonts.h"
 
 #ifdef NV_HAVE_PICTURES
 #include "pictures.h"

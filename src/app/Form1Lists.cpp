@@ -1,9 +1,9 @@
 // List printing and the printer set-up of the main window.
-#include "cards/ListPrinting.h"
-
 #include "app/Form1.h"
+
 #include "cards/CardList.h"
 #include "cards/Data1.h"
+#include "cards/ListReports.h"
 #include "common/AppError.h"
 #include "common/SettingsStore.h"
 #include "platform/FileLookup.h"
@@ -12,25 +12,13 @@
 
 #include <QRadioButton>
 
-const std::array<ListReport, 10> ListReports{{
-    {&Form1::OptionKaikki, "Kaikki", "kaikki.rpt"},
-    {&Form1::OptionSyntymäpäivä, "Syntymäpäivä", "syntymäpäivä.rpt"},
-    {&Form1::OptionKotinumero, "Kotinumero", "kotinumero.rpt"},
-    {&Form1::OptionTyönumero, "Työnumero", "työnumero.rpt"},
-    {&Form1::OptionMatkapuhelin, "Matkapuhelin", "matkapuhelin.rpt"},
-    {&Form1::OptionHakulaite, "Hakulaite", "hakulaite.rpt"},
-    {&Form1::OptionFax, "Fax", "fax.rpt"},
-    {&Form1::OptionSähköposti, "Sähköposti", "sähköposti.rpt"},
-    {&Form1::OptionKotiosoite, "Kotiosoite", "kotiosoite.rpt"},
-    {&Form1::OptionTyöosoite, "Työosoite", "työosoite.rpt"},
-}};
-
-const ListReport& chosenList(const Form1& form)
+const ListReport& Form1::chosenList() const
 {
-    for (const ListReport& l : ListReports)
-        if ((form.*(l.option))->isChecked())
-            return l;
-    return ListReports[0];
+    std::array<bool, 10> chosen{};
+    const std::array<QRadioButton*, 10> options = listOptions();
+    for (size_t i = 0; i < options.size(); ++i)
+        chosen[i] = options[i]->isChecked();
+    return Lists::chosen(chosen);
 }
 
 void Form1::lista()
@@ -38,15 +26,11 @@ void Form1::lista()
     Err.Clear();
     try {
         const QString paper = SettingsStore::instance().read(QStringLiteral("Tulosta Paperille"));
-        const ListReport& list = chosenList(*this);
+        const ListReport& list = chosenList();
         if (!CrystalReport1) {
             CrystalReport1 = new ReportControl(CardList::read, this);
             // A printer that fails after the list has been handed over.
-            CrystalReport1->onLateError = [this](const AppError& e) {
-                Err.Raise(e);
-                virhe();
-                Err.Clear();
-            };
+            CrystalReport1->onLateError = [this](const AppError& e) { report(e); };
         }
         // "nimivakka.mdb" is the card file that the window shows, whatever
         // other spellings of it lie in the folder.
@@ -58,9 +42,7 @@ void Form1::lista()
         CrystalReport1->Destination = paper == QStringLiteral("1") ? 1 : 0;
         CrystalReport1->Action = 1;
     } catch (const AppError& e) {
-        Err.Raise(e);
-        virhe();
-        Err.Clear();
+        report(e);
     }
 }
 

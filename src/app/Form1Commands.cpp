@@ -21,14 +21,6 @@
 
 namespace {
 
-// Shows a failure with virhe's message; nothing stays pending afterwards.
-void report(Form1& f, const AppError& e)
-{
-    f.Err.Raise(e);
-    f.virhe();
-    f.Err.Clear();
-}
-
 // Päivitä, at the end of a command. When the recount cannot open the file,
 // the count is read through the data control's own connection instead, so
 // that the window still follows the table (deleting the last card still
@@ -46,7 +38,7 @@ void recount(Form1& f, bool alreadyReported)
             }
         }
         if (!alreadyReported)
-            report(f, e);
+            f.report(e);
     }
 }
 
@@ -76,7 +68,7 @@ void Form1::Uusi()
         Toolbar1->setButtonEnabled(11, listaWas);
         if (Data1->openErrorNumber() == ErrorNumber::DatabaseNotFound)
             Toolbar1->setButtonEnabled(1, false);
-        report(*this, e);
+        report(e);
         return;
     }
     m_seuraavaBeforeUusi = Toolbar1->isButtonEnabled(9);
@@ -125,7 +117,7 @@ void Form1::Lisää()
             // to be added again. Stored but not shown: the empty card begun
             // after it stays, and the window is in Adding for a next card.
             failed = true;
-            report(*this, e);
+            report(e);
         }
     }
     // A card that was not stored leaves the count as it is.
@@ -143,7 +135,7 @@ void Form1::Peruuta()
         // Nothing was dropped: the card stays on screen in Adding, to be
         // added or cancelled again.
         Data1->setNavigatorEnabled(navigatorWas);
-        report(*this, e);
+        report(e);
         return;
     }
     Toolbar1->setButtonEnabled(1, true);
@@ -180,7 +172,7 @@ void Form1::Poista()
             // A card that could not be deleted stays, as after Cancel; the
             // steps below run all the same.
             failed = true;
-            report(*this, e);
+            report(e);
         }
     }
     if (count() > 0)
