@@ -5,6 +5,7 @@
 #include "common/SettingsStore.h"
 #include "platform/Toolbar.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -135,11 +136,12 @@ void MainWindowFixture::setSetting(const QString& key, const QString& value) con
     SettingsStore::instance().write(key, value);
 }
 
-QString toolbarBits(const Form1& f)
+QStringList availableButtons(const Form1& f)
 {
-    QString out;
-    for (int i : {1, 2, 3, 4, 6, 8, 9, 11, 13})
-        out += f.Toolbar1->isButtonEnabled(i) ? QLatin1Char('1') : QLatin1Char('0');
+    QStringList out;
+    for (int i = 1; i <= f.Toolbar1->count(); ++i)
+        if (!f.Toolbar1->isSeparator(i) && f.Toolbar1->isButtonEnabled(i))
+            out.append(f.Toolbar1->action(i)->text());
     return out;
 }
 

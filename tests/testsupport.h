@@ -61,9 +61,9 @@ public:
     int programEnded = 0;
 };
 
-// Availability of the toolbar's nine command buttons 1, 2, 3, 4, 6, 8, 9, 11, 13
-// as a string of 1s and 0s, e.g. "100110011" after a start with cards.
-QString toolbarBits(const Form1& f);
+// The captions of the toolbar's available buttons in toolbar order, e.g.
+// {"Uusi", "Poista", "Asetukset", "Etsi", "Lista", "Ohje"} after a start with cards.
+QStringList availableButtons(const Form1& f);
 // Lets windows unloaded with deleteLater go.
 void flushDeletes();
 

@@ -11,6 +11,7 @@
 // the look) and Form1Help.cpp (help, the tip of the day, about).
 
 #include "appearance/MainWindowLook.h"
+#include "cards/WindowState.h"
 #include "platform/Virhe.h"
 
 #include <QMainWindow>
@@ -83,6 +84,9 @@ public:
     // The session manager asks for the data while the session may still go
     // on: the choices are saved and the card shown is written back.
     void commitSession();
+
+    // Browsing, Adding, Empty, or a card file that is not open.
+    WindowState state() const { return m_state; }
 
     // The card count label: writing its caption runs its change handler.
     void setCount(const QString& caption);
@@ -188,6 +192,10 @@ private:
     void makeControls();
     void makeMenus();
     void makeToolbar();
+    // Sets every toolbar button but "Seuraava", the fields and the navigator
+    // as the state has them; "Seuraava" waits while a new card is typed and
+    // comes back as it was when the typing ends.
+    void setState(WindowState s);
     void countChanged();
     void searchOptionClicked();
     void loadTrap(const AppError& e);
@@ -197,5 +205,6 @@ private:
     void writeBack();
 
     bool m_exiting = false;
+    WindowState m_state = WindowState::Unopened;
     bool m_seuraavaBeforeUusi = false; // "Seuraava" as it was when the new card was begun
 };

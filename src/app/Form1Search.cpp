@@ -2,7 +2,7 @@
 // first card whose chosen name field equals it the current one; Seuraava
 // goes on to the next such card. The search is kept in the hidden labels
 // MitäEtsitään (the text) and MistäEtsitään (the field), and toolbar button
-// "Seuraava" (9) is available only while the last search can go on.
+// "Seuraava" is available only while the last search can go on.
 #include "app/Form1.h"
 
 #include "cards/Data1.h"
@@ -42,22 +42,22 @@ void Form1::Etsi()
         answer = modal().inputBox(QStringLiteral("Mitä nimeä etsitään?"), u(field.inputTitle));
         text = trimBlanks(answer);
         if (!answer.isEmpty()) {
-            Toolbar1->setButtonEnabled(9, true);
+            Toolbar1->setButtonEnabled(Toolbar::Seuraava, true);
             Data1->FindFirst(NameSearch::criterion(field, text));
             if (Data1->NoMatch()) {
-                Toolbar1->setButtonEnabled(9, false);
+                Toolbar1->setButtonEnabled(Toolbar::Seuraava, false);
                 noMatch(text, field.etsiNoMatch);
             }
             MistäEtsitään->setText(u(field.searched));
         }
     } catch (const AppError& e) {
         Err.Raise(e);
-        Toolbar1->setButtonEnabled(9, false);
+        Toolbar1->setButtonEnabled(Toolbar::Seuraava, false);
         virhe();
     }
     MitäEtsitään->setText(text);
     if (answer.isEmpty())
-        Toolbar1->setButtonEnabled(9, false);
+        Toolbar1->setButtonEnabled(Toolbar::Seuraava, false);
     Err.Clear();
 }
 
@@ -70,12 +70,12 @@ void Form1::Seuraava()
     } catch (const AppError& e) {
         // As after a failed Etsi: this search cannot go on, a new Etsi can.
         // The card shown and its typed text stay; so do the two labels.
-        Toolbar1->setButtonEnabled(9, false);
+        Toolbar1->setButtonEnabled(Toolbar::Seuraava, false);
         report(e);
         return;
     }
     if (Data1->NoMatch()) {
-        Toolbar1->setButtonEnabled(9, false);
+        Toolbar1->setButtonEnabled(Toolbar::Seuraava, false);
         noMatch(text, field.seuraavaNoMatch);
     }
 }
