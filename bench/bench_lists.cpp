@@ -12,8 +12,8 @@
 #include "platform/ReportLayout.h"
 #include "platform/ReportPreview.h"
 #include "platform/ReportTemplate.h"
-#include "platform/ScriptedModalCalls.h"
 
+#include "ScriptedModalCalls.h"
 #include "benchsupport.h"
 
 #include <QAction>

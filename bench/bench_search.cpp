@@ -18,9 +18,9 @@
 #include "cards/Data1.h"
 #include "common/AppError.h"
 #include "common/SettingsStore.h"
-#include "platform/ScriptedModalCalls.h"
 #include "platform/Toolbar.h"
 
+#include "ScriptedModalCalls.h"
 #include "benchsupport.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // temporary folder, a settings file of the test's own, the scripted modal calls.
 
 #include "cards/CardTable.h"
-#include "platform/ScriptedModalCalls.h"
+#include "ScriptedModalCalls.h"
 
 #include <QString>
 #include <QTemporaryDir>

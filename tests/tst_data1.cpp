@@ -3,7 +3,7 @@
 #include "cards/CardFields.h"
 #include "cards/Data1.h"
 #include "common/AppError.h"
-#include "platform/ScriptedModalCalls.h"
+#include "ScriptedModalCalls.h"
 #include "testsupport.h"
 
 #include <QApplication>

@@ -10,6 +10,7 @@
 #include "cards/ListReports.h"
 #include "cards/NameSearch.h"
 #include "common/AppError.h"
+#include "common/SettingKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
 #include "dialogs/Form3.h"
@@ -471,11 +472,11 @@ void Form1::saveChoices()
     const std::array<QRadioButton*, 3> search = searchOptions();
     for (size_t i = 0; i < search.size(); ++i)
         if (search[i]->isChecked())
-            s.write(QStringLiteral("Mitä Etsitään"), QString::fromUtf8(SearchFields[i].choice));
+            s.write(SettingKey::SearchChoice, QString::fromUtf8(SearchFields[i].choice));
     const std::array<QRadioButton*, 10> lists = listOptions();
     for (size_t i = 0; i < lists.size(); ++i)
         if (lists[i]->isChecked())
-            s.write(QStringLiteral("Lista"), QString::fromUtf8(ListReports[i].title));
+            s.write(SettingKey::ListChoice, QString::fromUtf8(ListReports[i].title));
 }
 
 // The card on screen goes back to the table. A new card is kept when it has a

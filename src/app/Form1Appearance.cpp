@@ -11,6 +11,7 @@
 #include "cards/ListReports.h"
 #include "cards/NameSearch.h"
 #include "common/AppError.h"
+#include "common/SettingKeys.h"
 #include "common/SettingsStore.h"
 #include "dialogs/Form3.h"
 #include "platform/ModalCalls.h"
@@ -23,9 +24,9 @@
 
 namespace {
 
-QString setting(const char* key)
+QString setting(const QString& key)
 {
-    return SettingsStore::instance().read(QString::fromUtf8(key));
+    return SettingsStore::instance().read(key);
 }
 
 // Colours a group when its key holds a palette index; returns the index or 0.
@@ -41,8 +42,8 @@ int applyStored(const MainWindowLook& f, ColourGroup g)
 
 void Form1::ulkoasu()
 {
-    const QString choice = setting("Taustakuva");
-    const QString path = setting("Oman Kuvan Polku");
+    const QString choice = setting(SettingKey::Background);
+    const QString path = setting(SettingKey::OwnPicture);
     if (const int n = BackgroundChoice::builtIn(choice))
         Image1->setPicture(Windows::form3().builtIn(n)->picture());
     if (choice == BackgroundChoice::None)
@@ -75,17 +76,17 @@ void Form1::ulkoasu2()
 {
     applyStored(*this, ColourGroup::FrameText);
 
-    const QString border = setting("Työkalupalkin Kehys");
+    const QString border = setting(SettingKey::ToolbarBorder);
     if (border == QStringLiteral("0"))
         Toolbar1->setBorderStyle(0);
     if (border == QStringLiteral("1"))
         Toolbar1->setBorderStyle(1);
 
-    if (setting("Tallenna Valinnat") != QStringLiteral("1"))
+    if (setting(SettingKey::SaveChoices) != QStringLiteral("1"))
         return;
-    if (const int i = NameSearch::optionNamed(setting("Mitä Etsitään")); i >= 0)
+    if (const int i = NameSearch::optionNamed(setting(SettingKey::SearchChoice)); i >= 0)
         choose(searchOptions()[size_t(i)]);
-    if (const int i = Lists::optionNamed(setting("Lista")); i >= 0)
+    if (const int i = Lists::optionNamed(setting(SettingKey::ListChoice)); i >= 0)
         choose(listOptions()[size_t(i)]);
 }
 

@@ -5,6 +5,7 @@
 #include "cards/Data1.h"
 #include "cards/ListReports.h"
 #include "common/AppError.h"
+#include "common/SettingKeys.h"
 #include "common/SettingsStore.h"
 #include "platform/FileLookup.h"
 #include "platform/ModalCalls.h"
@@ -25,7 +26,7 @@ void Form1::lista()
 {
     Err.Clear();
     try {
-        const QString paper = SettingsStore::instance().read(QStringLiteral("Tulosta Paperille"));
+        const QString paper = SettingsStore::instance().read(SettingKey::PrintOnPaper);
         const ListReport& list = chosenList();
         if (!CrystalReport1) {
             CrystalReport1 = new ReportControl(CardList::read, this);

@@ -2,6 +2,7 @@
 
 #include "appearance/Colours.h"
 #include "appearance/MainWindowLook.h"
+#include "common/SettingKeys.h"
 #include "common/Twips.h"
 
 #include <QWidget>
@@ -36,12 +37,12 @@ int indexOf(const QString& text)
 QString groupKey(ColourGroup g)
 {
     switch (g) {
-    case ColourGroup::FrameBackground: return QStringLiteral("Kehysten Taustaväri");
-    case ColourGroup::FrameText: return QStringLiteral("Kehysten Teksti");
-    case ColourGroup::FieldBackground: return QStringLiteral("Kenttien Tausta");
-    case ColourGroup::FieldText: return QStringLiteral("Kenttien Teksti");
-    case ColourGroup::LabelText: return QStringLiteral("Tekstin Väri");
-    case ColourGroup::CardFileBackground: return QStringLiteral("Kortiston Tausta");
+    case ColourGroup::FrameBackground: return SettingKey::FrameBackground;
+    case ColourGroup::FrameText: return SettingKey::FrameText;
+    case ColourGroup::FieldBackground: return SettingKey::FieldBackground;
+    case ColourGroup::FieldText: return SettingKey::FieldText;
+    case ColourGroup::LabelText: return SettingKey::LabelText;
+    case ColourGroup::CardFileBackground: return SettingKey::CardFileBackground;
     }
     return {};
 }

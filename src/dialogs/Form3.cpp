@@ -3,6 +3,7 @@
 #include "appearance/MainWindowLook.h"
 #include "appearance/Palette.h"
 #include "common/AppError.h"
+#include "common/SettingKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
 #include "dialogs/DialogWindows.h"
@@ -99,8 +100,8 @@ void Form3::load()
 {
     SettingsStore& s = SettingsStore::instance();
     try {
-        const QString choice = s.read(QStringLiteral("Taustakuva"));
-        const QString path = s.read(QStringLiteral("Oman Kuvan Polku"));
+        const QString choice = s.read(SettingKey::Background);
+        const QString path = s.read(SettingKey::OwnPicture);
         Labelomakuva->setText(path);
         if (const int n = BackgroundChoice::builtIn(choice))
             builtInOption(n)->setChecked(true);
@@ -140,14 +141,14 @@ void Form3::ok()
         if (builtInOption(n)->isChecked())
             chosen = n;
     if (chosen) {
-        saveSettings({{QStringLiteral("Taustakuva"), QString::number(chosen)}});
+        saveSettings({{SettingKey::Background, QString::number(chosen)}});
         main.setBackgroundPicture(builtIn(chosen)->picture());
     } else if (OptionEimitään->isChecked()) {
-        saveSettings({{QStringLiteral("Taustakuva"), BackgroundChoice::None}});
+        saveSettings({{SettingKey::Background, BackgroundChoice::None}});
         main.setBackgroundPicture(QPixmap());
     } else if (Optionomakuva->isChecked()) {
-        saveSettings({{QStringLiteral("Taustakuva"), BackgroundChoice::Own},
-                      {QStringLiteral("Oman Kuvan Polku"), path}});
+        saveSettings({{SettingKey::Background, BackgroundChoice::Own},
+                      {SettingKey::OwnPicture, path}});
         main.setBackgroundPicture(Image6->picture());
     }
     m_windows.unloadBackgroundDialog(); // the main window keeps the picture it was given

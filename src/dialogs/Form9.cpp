@@ -2,6 +2,7 @@
 
 #include "appearance/MainWindowLook.h"
 #include "common/AppError.h"
+#include "common/SettingKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
 #include "dialogs/ColourDialog.h"
@@ -91,12 +92,12 @@ Form9::Form9(DialogWindows& windows) : m_windows(windows)
 void Form9::load()
 {
     const SettingsStore& s = SettingsStore::instance();
-    CheckTyökalupalkinKehys->setChecked(s.read(QStringLiteral("Työkalupalkin Kehys")) != QStringLiteral("0"));
+    CheckTyökalupalkinKehys->setChecked(s.read(SettingKey::ToolbarBorder) != QStringLiteral("0"));
     // The tip window opens at start unless the text is exactly "0"; the box
     // says the same, so that "&Ok" keeps what the start does.
-    Check1->setChecked(s.read(QStringLiteral("Näytä Vihje")) != QStringLiteral("0"));
-    Check3->setChecked(s.read(QStringLiteral("Tallenna Valinnat")) == QStringLiteral("1"));
-    Check2->setChecked(s.read(QStringLiteral("Tulosta Paperille")) == QStringLiteral("1"));
+    Check1->setChecked(s.read(SettingKey::ShowTip) != QStringLiteral("0"));
+    Check3->setChecked(s.read(SettingKey::SaveChoices) == QStringLiteral("1"));
+    Check2->setChecked(s.read(SettingKey::PrintOnPaper) == QStringLiteral("1"));
 }
 
 void Form9::vaihda(QPushButton* button)
@@ -121,10 +122,10 @@ void Form9::ok()
 {
     m_windows.mainWindow().setToolbarBorder(CheckTyökalupalkinKehys->isChecked() ? 1 : 0);
     saveSettings({
-        {QStringLiteral("Työkalupalkin Kehys"), switchText(CheckTyökalupalkinKehys)},
-        {QStringLiteral("Näytä Vihje"), switchText(Check1)},
-        {QStringLiteral("Tallenna Valinnat"), switchText(Check3)},
-        {QStringLiteral("Tulosta Paperille"), switchText(Check2)},
+        {SettingKey::ToolbarBorder, switchText(CheckTyökalupalkinKehys)},
+        {SettingKey::ShowTip, switchText(Check1)},
+        {SettingKey::SaveChoices, switchText(Check3)},
+        {SettingKey::PrintOnPaper, switchText(Check2)},
     });
     m_windows.unloadSettingsWindow(); // the main window takes input again
 }

@@ -240,7 +240,6 @@ void ReportControl::jobDone(Report::Job* job, std::shared_ptr<const Report::Repo
     m_last = std::move(doc);
     m_jobs.removeAll(job);
     job->deleteLater();
-    emit finished();
 }
 
 void ReportControl::jobFailed(Report::Job* job, const AppError& e)
@@ -254,7 +253,6 @@ void ReportControl::lateError(const AppError& e)
 {
     if (onLateError)
         onLateError(e);
-    emit failed(e.number());
 }
 
 void ReportControl::watchJob(const QString& printer, int jobId, const QString& title)

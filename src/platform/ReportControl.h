@@ -56,8 +56,6 @@ using RowReader = std::function<Rows(const QString& dataFile, ReportTemplate& tm
 }
 
 class ReportControl : public QObject {
-    Q_OBJECT
-
 public:
     // The list of data files, addressed by index from 0; an entry set beyond
     // the end makes the list longer.
@@ -109,7 +107,8 @@ public:
     // The name of a list's print job.
     static QString documentName(const QString& title);
 
-    // Failures that come after run() has returned.
+    // Failures that come after run() has returned, and after a print from a
+    // preview window: the one way they reach the program.
     std::function<void(const AppError&)> onLateError;
 
     // True while a run is still laying out or sending pages to a printer.
@@ -120,12 +119,6 @@ public:
     QList<QWidget*> previews() const;
     // The pages of the last run that completed.
     std::shared_ptr<const Report::ReportDocument> lastDocument() const { return m_last; }
-
-signals:
-    // A run has opened its window or handed its pages to the printer.
-    void finished();
-    // A run failed after it had returned; the number is the error's.
-    void failed(int number);
 
 private:
     friend class Report::Job;
