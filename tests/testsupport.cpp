@@ -2,6 +2,7 @@
 
 #include "app/Form1.h"
 #include "app/Windows.h"
+#include "cards/CardDatabase.h"
 #include "common/SettingsStore.h"
 #include "platform/Toolbar.h"
 
@@ -150,6 +151,16 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+AppError errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e;
+    }
+    return AppError(0, QStringLiteral("no error: it ran through"));
+}
+
 void execSql(const QString& dbPath, const QByteArray& sql)
 {
     sqlite3* db = nullptr;
@@ -209,4 +220,24 @@ void FileHolder::release()
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(m_db);
     m_db = nullptr;
+}
+
+CardFileFault::CardFileFault(Kind kind, const Cards::Database& program) : m_kind(kind), m_program(program.handle())
+{
+    if (kind == ReadOnly) {
+        QCOMPARE(sqlite3_exec(m_program, "PRAGMA query_only = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else {
+        sqlite3_busy_timeout(m_program, 0);
+        m_holder = std::make_unique<FileHolder>(program.fileName());
+    }
+}
+
+void CardFileFault::release()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    if (m_kind == ReadOnly)
+        sqlite3_exec(m_program, "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
+    m_holder.reset();
 }

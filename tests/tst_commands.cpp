@@ -85,16 +85,6 @@ std::array<BoundField*, CardTable::ColumnCount> columnFields(Form1& f)
             f.txtFax, f.txtSähköposti, f.txtSähköposti2, f.txtKotiosoite, f.txttyöosoite};
 }
 
-// Another program holding the card file: every read and write of the data
-// control fails at once while it is held.
-class Holder : public FileHolder {
-public:
-    Holder(const QString& path, Form1& f) : FileHolder(path)
-    {
-        sqlite3_busy_timeout(f.Data1->database()->handle(), 0);
-    }
-};
-
 // Runs a script of user steps on the window:
 //   uusi, lisää, peruuta, poista   click that toolbar button
 //   cancel                         answer the next question with Cancel
@@ -107,14 +97,14 @@ public:
 struct Script {
     MainWindowFixture& fx;
     Form1& f;
-    std::unique_ptr<Holder> holder;
+    std::unique_ptr<CardFileFault> readOnly, held;
     QTemporaryDir elsewhere;
 
     Script(MainWindowFixture& fixture) : fx(fixture), f(fixture.form())
     {
         fx.calls.onCall = [this](const ScriptedModalCalls::Call& c) {
-            if (c.kind == "msgBox" && c.style == 16 && holder)
-                holder->release();
+            if (c.kind == "msgBox" && c.style == 16 && held)
+                held->release();
         };
     }
     ~Script() { fx.calls.onCall = {}; }
@@ -128,12 +118,12 @@ struct Script {
                 f.Data1->navigatorButton(2)->click();
             else if (s.startsWith("type:"))
                 f.txtSukunimi->setText(s.mid(5));
-            else if (s == "readonly" || s == "writable")
-                sqlite3_exec(f.Data1->database()->handle(),
-                             s == "readonly" ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0", nullptr,
-                             nullptr, nullptr);
+            else if (s == "readonly")
+                readOnly = std::make_unique<CardFileFault>(CardFileFault::ReadOnly, *f.Data1->database());
+            else if (s == "writable")
+                readOnly.reset();
             else if (s == "hold")
-                holder = std::make_unique<Holder>(fx.dbPath(), f);
+                held = std::make_unique<CardFileFault>(CardFileFault::Held, *f.Data1->database());
             else if (s == "away")
                 QVERIFY(QDir::setCurrent(elsewhere.path()));
             else

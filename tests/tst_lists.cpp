@@ -29,7 +29,7 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
+#include <QMetaObject>
 
 #include <sqlite3.h>
 
@@ -132,16 +132,32 @@ std::vector<Values> manyCards(int n)
     return cards;
 }
 
-// Counts the turns of the event loop while it lives.
-struct EventLoopTicks {
-    EventLoopTicks()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] { ++ticks; });
-        timer.start(5);
-    }
-    int ticks = 0;
-    QTimer timer;
+// While it lives, a list's work goes a row or a page a slice, so that how
+// many slices it takes is the same on any machine.
+struct SliceByRow {
+    SliceByRow() : m_was(ReportControl::SliceMs) { ReportControl::SliceMs = 0; }
+    ~SliceByRow() { ReportControl::SliceMs = m_was; }
+
+private:
+    int m_was;
 };
+
+// Posts an event and lets the program take one turn of its event loop, five
+// times, while the control is busy; returns how many of the events were
+// handled while it still was. Work done in one go, rather than a slice a
+// turn, leaves the control done before the last events come.
+int eventsHandledWhileBusy(const ReportControl& control)
+{
+    int handled = 0;
+    for (int i = 0; i < 5; ++i) {
+        bool busyThen = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { busyThen = control.busy(); }, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        handled += busyThen ? 1 : 0;
+    }
+    return handled;
+}
 
 Report::ReportTemplate kaikkiTemplate()
 {
@@ -157,16 +173,6 @@ int pdfPages(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     return int(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page\\b")));
-}
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 // A scripted set-up that goes through the real dialog code.
@@ -438,13 +444,9 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, line);
-        try {
-            Report::parseTemplate(text);
-            QFAIL("parsed");
-        } catch (const AppError& e) {
-            QCOMPARE(e.number(), ReportError::BadTemplate);
-            QVERIFY2(e.message().contains(QStringLiteral("rivi %1:").arg(line)), qPrintable(e.message()));
-        }
+        const AppError e = errorOf([&] { Report::parseTemplate(text); });
+        QCOMPARE(e.number(), ReportError::BadTemplate);
+        QVERIFY2(e.message().contains(QStringLiteral("rivi %1:").arg(line)), qPrintable(e.message()));
     }
 
     void templateParses()
@@ -461,11 +463,11 @@ private slots:
         QCOMPARE(t.columnNames(), (QStringList{"SUKUNIMI", "etunimi", "työnumero", "kello1", "kello2"}));
         // Names match in any letter case, against the table's columns.
         Report::ReportTemplate r = t;
-        QCOMPARE(errorOf([&] { CardList::resolveColumns(r, {"sukunimi", "etunimi", "työnumero", "kello1"}); }),
+        QCOMPARE(errorOf([&] { CardList::resolveColumns(r, {"sukunimi", "etunimi", "työnumero", "kello1"}); }).number(),
                  ReportError::ColumnMissing);
         CardList::resolveColumns(r, {"SUKUNIMI", "Etunimi", "TYÖNUMERO", "kello1", "kello2"});
         QCOMPARE(r.columns[0].lines[0].items[0].column, int(CardTable::Sukunimi));
-        QCOMPARE(errorOf([] { Report::loadTemplate(QStringLiteral("/ei/ole/kaikki.rpt")); }),
+        QCOMPARE(errorOf([] { Report::loadTemplate(QStringLiteral("/ei/ole/kaikki.rpt")); }).number(),
                  ReportError::TemplateNotFound);
     }
 
@@ -736,11 +738,11 @@ private slots:
             return true;
         };
         {
-            EventLoopTicks loop;
+            const SliceByRow byRow;
             w->printAction()->trigger();
             QVERIFY(f.CrystalReport1->busy());
+            QCOMPARE(eventsHandledWhileBusy(*f.CrystalReport1), 5);
             QTRY_VERIFY_WITH_TIMEOUT(!f.CrystalReport1->busy(), 60000);
-            QVERIFY2(loop.ticks >= 5, qPrintable(QString::number(loop.ticks)));
         }
         QCOMPARE(fx.calls.kinds(), QStringList{"printDialog"});
         QCOMPARE(pdfPages(pdf), pages);
@@ -789,22 +791,20 @@ private slots:
         closePreviews(f);
     }
 
-    // A long list is laid out in slices: events keep being handled meanwhile.
+    // A long list is laid out in slices: lista returns before the list is
+    // laid out, and events keep being handled meanwhile.
     void longListLeavesTheWindowResponsive()
     {
         MainWindowFixture fx(manyCards(4000));
         copyTemplates(fx.folder);
         Form1& f = fx.form();
-        EventLoopTicks loop;
-        QElapsedTimer clock;
-        clock.start();
+        const SliceByRow byRow;
         f.lista();
-        const qint64 returnedAfter = clock.elapsed();
+        QVERIFY(f.CrystalReport1->busy());
+        QVERIFY(f.CrystalReport1->previews().isEmpty());
+        QCOMPARE(eventsHandledWhileBusy(*f.CrystalReport1), 5);
         QTRY_VERIFY_WITH_TIMEOUT(!f.CrystalReport1->busy(), 60000);
-        const qint64 total = clock.elapsed();
         QVERIFY(onlyPreview(f));
-        QVERIFY2(loop.ticks >= 5, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(loop.ticks).arg(total)));
-        QVERIFY2(returnedAfter < total, qPrintable(QStringLiteral("%1 of %2 ms").arg(returnedAfter).arg(total)));
         closePreviews(f);
     }
 
@@ -847,7 +847,7 @@ private slots:
             QCOMPARE(calls.calls[1].text, QString("Oletuskirjoitinta ei ole asennettu!"));
             QCOMPARE(calls.calls[1].style, 16);
             calls.clear();
-            QCOMPARE(errorOf([] { SharedPrinter::printSetup(64); }), ErrorNumber::NoDefaultPrinterDialog);
+            QCOMPARE(errorOf([] { SharedPrinter::printSetup(64); }).number(), ErrorNumber::NoDefaultPrinterDialog);
             QCOMPARE(calls.callsOf("msgBox").size(), 1);
             QCOMPARE(calls.calls[0].style, 48);
         }

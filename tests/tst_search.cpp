@@ -268,13 +268,12 @@ private slots:
         f.MitäEtsitään->setText("Aho");
         f.MistäEtsitään->setText("2nimi");
         f.Toolbar1->setButtonEnabled(Toolbar::Seuraava, true);
-        std::unique_ptr<FileHolder> other;
+        std::unique_ptr<CardFileFault> other;
         if (fault == "read-only") {
-            sqlite3_exec(f.Data1->database()->handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+            other = std::make_unique<CardFileFault>(CardFileFault::ReadOnly, *f.Data1->database());
             f.txtKotinumero->setText("09 555");
         } else if (fault == "held") {
-            sqlite3_busy_timeout(f.Data1->database()->handle(), 0);
-            other = std::make_unique<FileHolder>(fx.dbPath());
+            other = std::make_unique<CardFileFault>(CardFileFault::Held, *f.Data1->database());
         }
         const QString shown = f.txtSukunimi->text();
         fx.calls.clear();

@@ -239,8 +239,9 @@ private slots:
         } else {
             f.txtFax->setText("09 777");
         }
+        std::unique_ptr<CardFileFault> fault;
         if (readOnly)
-            sqlite3_exec(f.Data1->database()->handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+            fault = std::make_unique<CardFileFault>(CardFileFault::ReadOnly, *f.Data1->database());
         Form1::choose(f.OptionEtunimi);
         QCOMPARE(::kill(::getpid(), SIGTERM), 0);
         QTRY_COMPARE(fx.programEnded, 1);

@@ -355,7 +355,7 @@ private slots:
     {
         MainWindowFixture fx({card("Anna", "Aho")});
         Form1& f = fx.form();
-        sqlite3_exec(f.Data1->database()->handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+        const CardFileFault readOnly(CardFileFault::ReadOnly, *f.Data1->database());
         f.txtFax->setText("09 777");
         f.close();
         const auto boxes = fx.calls.callsOf("msgBox");

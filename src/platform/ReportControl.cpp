@@ -18,11 +18,6 @@
 
 #include <optional>
 
-namespace {
-// The longest a slice of layout or printing keeps the event loop waiting.
-constexpr int kSliceMs = 15;
-}
-
 namespace Report {
 
 // One run: its pages laid out in slices, then shown in a preview window or
@@ -73,7 +68,7 @@ private:
     void slice()
     {
         if (m_layout) {
-            if (!m_layout->step(kSliceMs))
+            if (!m_layout->step(ReportControl::SliceMs))
                 return;
             m_doc = m_layout->document();
             m_layout.reset();
@@ -116,13 +111,15 @@ private:
         }
         QElapsedTimer clock;
         clock.start();
-        while (m_page <= m_last && clock.elapsed() < kSliceMs) {
+        while (m_page <= m_last) { // a page at least
             if (m_page > m_first && !p.newPage()) {
                 m_painter.end();
                 return fail();
             }
             paintSheet(m_painter, *m_doc, m_page, p.resolution());
             ++m_page;
+            if (clock.elapsed() >= ReportControl::SliceMs)
+                break;
         }
         if (m_page <= m_last)
             return;

@@ -107,6 +107,10 @@ public:
     // The name of a list's print job.
     static QString documentName(const QString& title);
 
+    // The longest, in milliseconds, that a slice of layout or printing keeps
+    // the event loop waiting; a slice lays out a row or prints a page at least.
+    static inline int SliceMs = 15;
+
     // Failures that come after run() has returned, and after a print from a
     // preview window: the one way they reach the program.
     std::function<void(const AppError&)> onLateError;
