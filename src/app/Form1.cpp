@@ -516,6 +516,11 @@ void Form1::exitSteps(bool ask)
     }
 }
 
+bool Form1::isBlocked() const
+{
+    return Windows::windowOver(*this) != nullptr;
+}
+
 void Form1::closeEvent(QCloseEvent* event)
 {
     // While a window stands over this one, this one cannot be closed: ending
@@ -570,9 +575,4 @@ void Form1::commitSession()
     } catch (const AppError& e) {
         tell(e);
     }
-}
-
-bool Form1::isBlocked() const
-{
-    return Windows::windowOver(*this) != nullptr;
 }
