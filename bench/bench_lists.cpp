@@ -6,14 +6,14 @@
 // then leaves events waiting, against painting the same pages in one go.
 //
 //   build/bench/bench_lists [repeats]
+#include "cards/CardList.h"
 #include "cards/CardTable.h"
 #include "platform/ReportControl.h"
-#include "platform/ReportData.h"
 #include "platform/ReportLayout.h"
 #include "platform/ReportPreview.h"
 #include "platform/ReportTemplate.h"
-#include "platform/ScriptedModalCalls.h"
 
+#include "ScriptedModalCalls.h"
 #include "benchsupport.h"
 
 #include <QAction>
@@ -43,9 +43,9 @@ const QStringList kSur{"Virtanen", "Korhonen", "Mäkinen", "Nieminen", "Mäkelä
                        "Heikkinen", "Koskinen", "Järvinen", "Lehtonen", "Lehtinen", "Saarinen", "Salminen",
                        "Heinonen", "Niemi", "Heikkilä", "Kinnunen", "Salonen", "Turunen", "Åberg", "Öhman"};
 
-Report::Rows makeCards(int n)
+std::vector<Values> makeCards(int n)
 {
-    Report::Rows rows;
+    std::vector<Values> rows;
     rows.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         Values v{};
@@ -78,10 +78,7 @@ Report::Rows makeCards(int n)
 Report::ReportTemplate kaikki()
 {
     Report::ReportTemplate t = Report::loadTemplate(QStringLiteral(NV_SOURCE_DIR "/data/kaikki.rpt"));
-    QStringList all;
-    for (int i = 0; i < CardTable::ColumnCount; ++i)
-        all.append(CardTable::columnName(i));
-    Report::resolveColumns(t, all);
+    CardList::resolveColumns(t, CardList::columns());
     return t;
 }
 
@@ -152,10 +149,10 @@ int textDocumentLayout(const Report::ReportTemplate& t, const Report::Rows& rows
 double readAndSort(const QString& path)
 {
     Report::ReportTemplate t = kaikki();
-    return best(3, [&] { Report::readCards(path, t); });
+    return best(3, [&] { CardList::read(path, t); });
 }
 
-QString makeCardFile(const QTemporaryDir& dir, const Report::Rows& rows)
+QString makeCardFile(const QTemporaryDir& dir, const std::vector<Values>& rows)
 {
     const QString path = dir.filePath(QStringLiteral("Nimivakka.mdb"));
     bench::makeDatabase(path, int(rows.size()), [&rows](int i, int) { return rows[size_t(i)]; });
@@ -194,7 +191,7 @@ void previewAndPrint(const QString& cardFile, const QTemporaryDir& dir)
         p.setOutputFileName(pdf);
         return true;
     };
-    ReportControl control;
+    ReportControl control(CardList::read);
     control.onLateError = [](const AppError& e) { bench::die(e.message()); };
     control.DataFiles[0] = cardFile;
     control.ReportFileName = QStringLiteral(NV_SOURCE_DIR "/data/kaikki.rpt");
@@ -260,7 +257,7 @@ int main(int argc, char** argv)
     const Report::ReportTemplate t = kaikki();
 
     {   // fonts and glyph caches warm before anything is timed
-        Report::Rows warm = makeCards(200);
+        Report::Rows warm = CardList::rows(makeCards(200));
         ourLayout(t, std::make_shared<const Report::Rows>(warm));
         textDocumentLayout(t, warm);
     }
@@ -269,8 +266,8 @@ int main(int argc, char** argv)
     double ours[2] = {}, theirs[2] = {};
     const int sizes[2] = {1000, 10000};
     for (int k = 0; k < 2; ++k) {
-        Report::Rows rows = makeCards(sizes[k]);
-        Report::sortCards(rows);
+        Report::Rows rows = CardList::rows(makeCards(sizes[k]));
+        CardList::sort(rows);
         const auto shared = std::make_shared<const Report::Rows>(rows);
         int pagesOurs = 0, pagesDoc = 0;
         ours[k] = best(repeats, [&] { pagesOurs = ourLayout(t, shared); });

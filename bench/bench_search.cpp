@@ -18,9 +18,9 @@
 #include "cards/Data1.h"
 #include "common/AppError.h"
 #include "common/SettingsStore.h"
-#include "platform/ScriptedModalCalls.h"
 #include "platform/Toolbar.h"
 
+#include "ScriptedModalCalls.h"
 #include "benchsupport.h"
 
 #include <QApplication>
@@ -290,7 +290,7 @@ Figures measure(const QString& folder, int n)
             s.ns += nanosOf([&] { etsi(LastSurname); });
             idle();
         }
-        check(current() == lastId && f.Toolbar1->isButtonEnabled(9), "Etsi finds the last card");
+        check(current() == lastId && f.Toolbar1->isButtonEnabled(Toolbar::Seuraava), "Etsi finds the last card");
         return s;
     };
     works[RawEtsiLast] = [&](int reps) {
@@ -307,7 +307,7 @@ Figures measure(const QString& folder, int n)
             s.ns += nanosOf([&] { etsi(NoSuchSurname); });
             idle();
         }
-        check(!f.Toolbar1->isButtonEnabled(9) && calls.callsOf(QStringLiteral("msgBox")).size() == 1,
+        check(!f.Toolbar1->isButtonEnabled(Toolbar::Seuraava) && calls.callsOf(QStringLiteral("msgBox")).size() == 1,
               "Etsi finds nothing");
         return s;
     };
@@ -331,9 +331,9 @@ Figures measure(const QString& folder, int n)
                 idle();
             }
             s.ops += SharedCount - 1;
-            check(current() == sharedIds.back() && f.Toolbar1->isButtonEnabled(9), "Seuraava to the 100th");
+            check(current() == sharedIds.back() && f.Toolbar1->isButtonEnabled(Toolbar::Seuraava), "Seuraava to the 100th");
             f.Seuraava();
-            check(!f.Toolbar1->isButtonEnabled(9), "no 101st");
+            check(!f.Toolbar1->isButtonEnabled(Toolbar::Seuraava), "no 101st");
         }
         return s;
     };
@@ -390,7 +390,7 @@ Figures measure(const QString& folder, int n)
                 });
                 idle();
             }
-            check(f.Toolbar1->isButtonEnabled(1) && f.count() == n, "Uusi + Peruuta");
+            check(f.Toolbar1->isButtonEnabled(Toolbar::Uusi) && f.count() == n, "Uusi + Peruuta");
             return s;
         };
     };
@@ -408,7 +408,7 @@ Figures measure(const QString& folder, int n)
                     f.Lisää();
                 });
                 idle();
-                check(f.count() == n + 1 && f.Toolbar1->isButtonEnabled(3), "Lisää stored the card");
+                check(f.count() == n + 1 && f.Toolbar1->isButtonEnabled(Toolbar::Poista), "Lisää stored the card");
                 f.Poista();
             }
             check(f.count() == n && calls.callsOf(QStringLiteral("msgBox")).size() == reps, "Lisää + Poista");

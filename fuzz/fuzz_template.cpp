@@ -3,6 +3,7 @@
 // fails with 20515 (the template does not parse); nothing else. A loaded
 // template resolves against the card table's columns or fails with 20516, and
 // against a table without columns always fails with 20516.
+#include "cards/CardList.h"
 #include "cards/CardTable.h"
 #include "common/AppError.h"
 #include "fuzzcheck.h"
@@ -67,17 +68,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     try {
         Report::ReportTemplate none = t;
-        Report::resolveColumns(none, {});
+        CardList::resolveColumns(none, {});
         FUZZ_CHECK(false, QStringLiteral("resolved against no columns"));
     } catch (const AppError& e) {
         FUZZ_CHECK(e.number() == ReportError::ColumnMissing, QString::number(e.number()));
     }
 
-    QStringList all;
-    for (int c = 0; c < CardTable::ColumnCount; ++c)
-        all.append(CardTable::columnName(c));
     try {
-        Report::resolveColumns(t, all);
+        CardList::resolveColumns(t, CardList::columns());
     } catch (const AppError& e) {
         FUZZ_CHECK(e.number() == ReportError::ColumnMissing, QString::number(e.number()));
         return 0;
@@ -90,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const Report::TemplateLine& l : c.lines) {
             for (const Report::TemplateItem& item : l.items)
                 FUZZ_CHECK(!item.isColumn || CardTable::columnIndex(item.text) == item.column, item.text);
-            Report::lineText(l, card);
+            Report::lineText(l, CardList::row(card));
         }
     return 0;
 }

@@ -2,9 +2,11 @@
 
 #include "app/Form1.h"
 #include "app/Windows.h"
+#include "cards/CardDatabase.h"
 #include "common/SettingsStore.h"
 #include "platform/Toolbar.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 
@@ -135,17 +137,28 @@ void MainWindowFixture::setSetting(const QString& key, const QString& value) con
     SettingsStore::instance().write(key, value);
 }
 
-QString toolbarBits(const Form1& f)
+QStringList availableButtons(const Form1& f)
 {
-    QString out;
-    for (int i : {1, 2, 3, 4, 6, 8, 9, 11, 13})
-        out += f.Toolbar1->isButtonEnabled(i) ? QLatin1Char('1') : QLatin1Char('0');
+    QStringList out;
+    for (int i = 1; i <= f.Toolbar1->count(); ++i)
+        if (!f.Toolbar1->isSeparator(i) && f.Toolbar1->isButtonEnabled(i))
+            out.append(f.Toolbar1->action(i)->text());
     return out;
 }
 
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+AppError errorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const AppError& e) {
+        return e;
+    }
+    return AppError(0, QStringLiteral("no error: it ran through"));
 }
 
 void execSql(const QString& dbPath, const QByteArray& sql)
@@ -207,4 +220,24 @@ void FileHolder::release()
     sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(m_db);
     m_db = nullptr;
+}
+
+CardFileFault::CardFileFault(Kind kind, const Cards::Database& program) : m_kind(kind), m_program(program.handle())
+{
+    if (kind == ReadOnly) {
+        QCOMPARE(sqlite3_exec(m_program, "PRAGMA query_only = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    } else {
+        sqlite3_busy_timeout(m_program, 0);
+        m_holder = std::make_unique<FileHolder>(program.fileName());
+    }
+}
+
+void CardFileFault::release()
+{
+    if (m_released)
+        return;
+    m_released = true;
+    if (m_kind == ReadOnly)
+        sqlite3_exec(m_program, "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
+    m_holder.reset();
 }

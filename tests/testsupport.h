@@ -2,12 +2,14 @@
 // Fixtures shared by the tests: a card database made from the schema in a
 // temporary folder, a settings file of the test's own, the scripted modal calls.
 
+#include "ScriptedModalCalls.h"
 #include "cards/CardTable.h"
-#include "platform/ScriptedModalCalls.h"
+#include "common/AppError.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -61,11 +63,15 @@ public:
     int programEnded = 0;
 };
 
-// Availability of the toolbar's nine command buttons 1, 2, 3, 4, 6, 8, 9, 11, 13
-// as a string of 1s and 0s, e.g. "100110011" after a start with cards.
-QString toolbarBits(const Form1& f);
+// The captions of the toolbar's available buttons in toolbar order, e.g.
+// {"Uusi", "Poista", "Asetukset", "Etsi", "Lista", "Ohje"} after a start with cards.
+QStringList availableButtons(const Form1& f);
 // Lets windows unloaded with deleteLater go.
 void flushDeletes();
+
+// The error that running `f` fails with; one numbered 0 when it runs through,
+// so that a comparison of the number fails and shows it did.
+AppError errorOf(const std::function<void()>& f);
 
 // Runs SQL on a card file of the test's own making (a table of another shape,
 // odd values); the test fails when SQLite refuses it.
@@ -86,4 +92,30 @@ public:
 
 private:
     sqlite3* m_db = nullptr;
+};
+
+namespace Cards {
+class Database;
+}
+
+// The card file going wrong under the program's open connection (the data
+// control's, or one of the engine's), until release() or the fixture's end:
+//   ReadOnly  the file turns read-only: every write fails with 3027;
+//   Held      another program holds it (a FileHolder): every read and write
+//             fails with 3218, at once, for the connection waits no longer.
+// Released, the file is writable and free again.
+class CardFileFault {
+public:
+    enum Kind { ReadOnly, Held };
+    CardFileFault(Kind kind, const Cards::Database& program);
+    ~CardFileFault() { release(); }
+    CardFileFault(const CardFileFault&) = delete;
+    CardFileFault& operator=(const CardFileFault&) = delete;
+    void release();
+
+private:
+    Kind m_kind;
+    sqlite3* m_program;
+    std::unique_ptr<FileHolder> m_holder;
+    bool m_released = false;
 };

@@ -421,7 +421,7 @@ private slots:
             QCOMPARE(o->isChecked(), o->objectName() == searchOption);
         for (QRadioButton* o : f.FrameLista->findChildren<QRadioButton*>())
             QCOMPARE(o->isChecked(), o->objectName() == listOption);
-        QVERIFY(!f.Toolbar1->isButtonEnabled(9)); // "Seuraava": the next search starts afresh
+        QVERIFY(!f.Toolbar1->isButtonEnabled(Toolbar::Seuraava)); // "Seuraava": the next search starts afresh
         // Only read: nothing is written back.
         QCOMPARE(fx.setting("Mitä Etsitään"), search);
         QCOMPARE(fx.setting("Lista"), list);

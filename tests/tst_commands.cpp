@@ -43,22 +43,25 @@ void click(Form1& f, const QString& key)
 }
 
 // The state as the toolbar, the fields and the navigator show it. "Seuraava"
-// (s) is left to the search, so it is not part of any state.
+// is left to the search, so it is not part of any state.
 QString stateOf(const Form1& f)
 {
-    QString bits = toolbarBits(f);
-    bits[6] = QLatin1Char('s');
+    QStringList buttons = availableButtons(f);
+    buttons.removeAll("Seuraava");
     int enabled = 0;
     for (BoundField* field : f.fields())
         enabled += field->widget()->isEnabled() ? 1 : 0;
     const bool nav = f.Data1->NavigatorEnabled();
-    if (bits == "101011s11" && enabled == 15 && nav)
+    if (buttons == QStringList{"Uusi", "Poista", "Asetukset", "Etsi", "Lista", "Ohje"} && enabled == 15 && nav)
         return "Browsing";
-    if (bits == "010100s01" && enabled == 15 && !nav)
+    if (buttons == QStringList{"Lisää", "Peruuta", "Ohje"} && enabled == 15 && !nav)
         return "Adding";
-    if (bits == "100010s01" && enabled == 0 && nav)
+    if (buttons == QStringList{"Uusi", "Asetukset", "Ohje"} && enabled == 0 && nav)
         return "Empty";
-    return QStringLiteral("toolbar %1, %2 fields enabled, navigator %3").arg(bits).arg(enabled).arg(nav);
+    return QStringLiteral("toolbar %1, %2 fields enabled, navigator %3")
+        .arg(buttons.join(", "))
+        .arg(enabled)
+        .arg(nav);
 }
 
 QStringList surnames(const std::vector<Values>& rows)
@@ -82,16 +85,6 @@ std::array<BoundField*, CardTable::ColumnCount> columnFields(Form1& f)
             f.txtFax, f.txtSähköposti, f.txtSähköposti2, f.txtKotiosoite, f.txttyöosoite};
 }
 
-// Another program holding the card file: every read and write of the data
-// control fails at once while it is held.
-class Holder : public FileHolder {
-public:
-    Holder(const QString& path, Form1& f) : FileHolder(path)
-    {
-        sqlite3_busy_timeout(f.Data1->database()->handle(), 0);
-    }
-};
-
 // Runs a script of user steps on the window:
 //   uusi, lisää, peruuta, poista   click that toolbar button
 //   cancel                         answer the next question with Cancel
@@ -104,14 +97,14 @@ public:
 struct Script {
     MainWindowFixture& fx;
     Form1& f;
-    std::unique_ptr<Holder> holder;
+    std::unique_ptr<CardFileFault> readOnly, held;
     QTemporaryDir elsewhere;
 
     Script(MainWindowFixture& fixture) : fx(fixture), f(fixture.form())
     {
         fx.calls.onCall = [this](const ScriptedModalCalls::Call& c) {
-            if (c.kind == "msgBox" && c.style == 16 && holder)
-                holder->release();
+            if (c.kind == "msgBox" && c.style == 16 && held)
+                held->release();
         };
     }
     ~Script() { fx.calls.onCall = {}; }
@@ -125,12 +118,12 @@ struct Script {
                 f.Data1->navigatorButton(2)->click();
             else if (s.startsWith("type:"))
                 f.txtSukunimi->setText(s.mid(5));
-            else if (s == "readonly" || s == "writable")
-                sqlite3_exec(f.Data1->database()->handle(),
-                             s == "readonly" ? "PRAGMA query_only = 1" : "PRAGMA query_only = 0", nullptr,
-                             nullptr, nullptr);
+            else if (s == "readonly")
+                readOnly = std::make_unique<CardFileFault>(CardFileFault::ReadOnly, *f.Data1->database());
+            else if (s == "writable")
+                readOnly.reset();
             else if (s == "hold")
-                holder = std::make_unique<Holder>(fx.dbPath(), f);
+                held = std::make_unique<CardFileFault>(CardFileFault::Held, *f.Data1->database());
             else if (s == "away")
                 QVERIFY(QDir::setCurrent(elsewhere.path()));
             else
@@ -295,12 +288,12 @@ private slots:
             MainWindowFixture fx(rows);
             Script script(fx);
             Form1& f = script.f;
-            f.Toolbar1->setButtonEnabled(9, seuraava);
+            f.Toolbar1->setButtonEnabled(Toolbar::Seuraava, seuraava);
             script.run(steps);
             if (QTest::currentTestFailed())
                 return;
             QCOMPARE(stateOf(f), state);
-            QCOMPARE(f.Toolbar1->isButtonEnabled(9), seuraava && state != "Adding");
+            QCOMPARE(f.Toolbar1->isButtonEnabled(Toolbar::Seuraava), seuraava && state != "Adding");
             QCOMPARE(f.lblKorttejaYhteensä->text(), count);
             QCOMPARE(f.txtSukunimi->text(), shown);
             QCOMPARE(script.stored(), stored);
@@ -347,8 +340,8 @@ private slots:
                 fx.calls.inputAnswers << s.mid(5);
                 click(f, "etsi");
             } else if (s == "seuraava") {
-                QVERIFY(!f.Toolbar1->isButtonEnabled(9));
-                f.Toolbar1->buttonWidget(9)->click(); // an unavailable button raises no click
+                QVERIFY(!f.Toolbar1->isButtonEnabled(Toolbar::Seuraava));
+                f.Toolbar1->buttonWidget(Toolbar::Seuraava)->click(); // an unavailable button raises no click
             } else if (s == "option") {
                 f.OptionEtunimi->click();
             } else if (s.startsWith("type:")) {
@@ -362,7 +355,7 @@ private slots:
         QCOMPARE(surnames(storedRows(fx.dbPath())), stored);
         QCOMPARE(f.lblKorttejaYhteensä->text(), QString::number(stored.size()));
         QCOMPARE(stateOf(f), QString("Browsing"));
-        QCOMPARE(f.Toolbar1->isButtonEnabled(9), seuraava);
+        QCOMPARE(f.Toolbar1->isButtonEnabled(Toolbar::Seuraava), seuraava);
         for (const auto& c : fx.calls.callsOf("msgBox"))
             QVERIFY2(c.style != 16, qPrintable(c.text));
     }
@@ -545,22 +538,22 @@ private slots:
     void commandsWithoutACardTable_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<QStringList>("toolbar");
         QTest::addColumn<QStringList>("kinds");
-        QTest::newRow("Uusi") << "uusi" << "000010011" << QStringList{"msgBox"};
-        QTest::newRow("Lisää") << "lisää" << "100010011" << QStringList{"msgBox"};
-        QTest::newRow("Peruuta") << "peruuta" << "100010011" << QStringList{"msgBox"};
-        QTest::newRow("Poista") << "poista" << "100010011" << QStringList{"beep", "msgBox", "msgBox"};
+        QTest::newRow("Uusi") << "uusi" << QStringList{"Asetukset", "Lista", "Ohje"} << QStringList{"msgBox"};
+        QTest::newRow("Lisää") << "lisää" << QStringList{"Uusi", "Asetukset", "Lista", "Ohje"} << QStringList{"msgBox"};
+        QTest::newRow("Peruuta") << "peruuta" << QStringList{"Uusi", "Asetukset", "Lista", "Ohje"} << QStringList{"msgBox"};
+        QTest::newRow("Poista") << "poista" << QStringList{"Uusi", "Asetukset", "Lista", "Ohje"} << QStringList{"beep", "msgBox", "msgBox"};
     }
 
     void commandsWithoutACardTable()
     {
         QFETCH(QString, command);
-        QFETCH(QString, toolbar);
+        QFETCH(QStringList, toolbar);
         QFETCH(QStringList, kinds);
         MainWindowFixture fx({}, false);
         Form1& f = fx.form();
-        QCOMPARE(toolbarBits(f), QString("100010011"));
+        QCOMPARE(availableButtons(f), (QStringList{"Uusi", "Asetukset", "Lista", "Ohje"}));
         f.txtSukunimi->setText("Aho"); // as if typed, for Lisää
         f.toolbarClick(command);
         QCOMPARE(fx.calls.kinds(), kinds);
@@ -568,7 +561,7 @@ private slots:
         QCOMPARE(box.text, kFailedOpen.first());
         QCOMPARE(box.style, 16);
         QCOMPARE(box.title, QString("Nimivakka"));
-        QCOMPARE(toolbarBits(f), toolbar);
+        QCOMPARE(availableButtons(f), toolbar);
         QVERIFY(f.Data1->NavigatorEnabled());
         for (BoundField* field : f.fields())
             QVERIFY(!field->widget()->isEnabled());

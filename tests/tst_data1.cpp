@@ -3,7 +3,7 @@
 #include "cards/CardFields.h"
 #include "cards/Data1.h"
 #include "common/AppError.h"
-#include "platform/ScriptedModalCalls.h"
+#include "ScriptedModalCalls.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -141,8 +141,7 @@ private slots:
         f.enter();
         ScriptedModalCalls calls;
         Bound b;
-        // The file turns read-only under the program.
-        sqlite3_exec(b.data.database()->handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+        CardFileFault readOnly(CardFileFault::ReadOnly, *b.data.database());
         b.type(CardTable::Etunimi, "Annikki");
         b.click(Next);
         QCOMPARE(calls.callsOf("msgBox").size(), 1);
@@ -157,7 +156,7 @@ private slots:
         QCOMPARE(b.text(CardTable::Etunimi), QString("Annikki"));
         QCOMPARE(b.text(CardTable::Sukunimi), QString("Aho"));
         // Once the file can be written again, the next move stores the text.
-        sqlite3_exec(b.data.database()->handle(), "PRAGMA query_only = 0", nullptr, nullptr, nullptr);
+        readOnly.release();
         b.click(Next);
         QCOMPARE(b.text(CardTable::Sukunimi), QString("Berg"));
         QCOMPARE(storedRows(f.file("Nimivakka.mdb"))[0][CardTable::Etunimi], QString("Annikki"));
@@ -359,12 +358,11 @@ private slots:
         f.enter();
         ScriptedModalCalls calls;
         Bound b;
-        std::unique_ptr<FileHolder> holder;
+        std::unique_ptr<CardFileFault> holder;
         if (fault == "held") {
-            sqlite3_busy_timeout(b.data.database()->handle(), 0);
-            holder = std::make_unique<FileHolder>(path);
+            holder = std::make_unique<CardFileFault>(CardFileFault::Held, *b.data.database());
         } else if (fault == "read-only") {
-            sqlite3_exec(b.data.database()->handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+            holder = std::make_unique<CardFileFault>(CardFileFault::ReadOnly, *b.data.database());
         } else if (fault == "no reads") {
             sqlite3_set_authorizer(
                 b.data.database()->handle(),
@@ -401,12 +399,7 @@ private slots:
         Bound b;
         QVERIFY(!b.data.isOpen());
         QVERIFY(!b.data.openError().isEmpty());
-        try {
-            b.data.MoveFirst();
-            QFAIL("moved without a table");
-        } catch (const AppError& e) {
-            QCOMPARE(e.number(), ErrorNumber::ObjectNotSet);
-        }
+        QCOMPARE(errorOf([&] { b.data.MoveFirst(); }).number(), ErrorNumber::ObjectNotSet);
     }
 
     void inputLimitsHoldForPastedText()

@@ -93,7 +93,7 @@ QList<QColor> groupColours(const Form1& f, ColourGroup g)
     const bool background = g == ColourGroup::FrameBackground || g == ColourGroup::FieldBackground
         || g == ColourGroup::CardFileBackground;
     QList<QColor> out;
-    for (const QWidget* w : groupMembers(f, g))
+    for (const QWidget* w : f.groupMembers(g))
         out << (background ? Colours::backColor(w) : Colours::foreColor(w));
     return out;
 }
@@ -549,7 +549,7 @@ private slots:
 
         const QColor c = ColourPalette::colour(saved);
         QCOMPARE(fx.setting(groupKey(g)), QString::number(saved));
-        QCOMPARE(groupColours(f, g), times(groupMembers(f, g).size(), c));
+        QCOMPARE(groupColours(f, g), times(f.groupMembers(g).size(), c));
         for (int o = 0; o < 6; ++o) {
             const auto other = ColourGroup(o);
             if (other != g)
@@ -683,7 +683,7 @@ private slots:
                     reported();
                     QVERIFY(!Windows::loadedColourDialog(form));
                     const ColourGroup g = d->configuration().group;
-                    QCOMPARE(groupColours(f, g), times(groupMembers(f, g).size(), ColourPalette::colour(22)));
+                    QCOMPARE(groupColours(f, g), times(f.groupMembers(g).size(), ColourPalette::colour(22)));
                     QCOMPARE(f.Data1->BackColor(), ColourPalette::colour(form == 7 ? 22 : 9));
                 }
                 QCOMPARE(Windows::loadedForm9(), &w);

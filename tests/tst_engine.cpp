@@ -22,12 +22,7 @@ private slots:
     void missingFileFailsAndIsNotCreated()
     {
         TestFolder f;
-        try {
-            Database::open(f.file("Nimivakka.mdb"));
-            QFAIL("opened a missing file");
-        } catch (const AppError& e) {
-            QCOMPARE(e.number(), ErrorNumber::DatabaseNotFound);
-        }
+        QCOMPARE(errorOf([&] { Database::open(f.file("Nimivakka.mdb")); }).number(), ErrorNumber::DatabaseNotFound);
         QVERIFY(!QFile::exists(f.file("Nimivakka.mdb")));
     }
 
@@ -38,12 +33,7 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(4096, 'x'));
         junk.close();
-        try {
-            Database::open(f.file("Nimivakka.mdb"));
-            QFAIL("opened junk");
-        } catch (const AppError& e) {
-            QCOMPARE(e.number(), ErrorNumber::DatabaseDamaged);
-        }
+        QCOMPARE(errorOf([&] { Database::open(f.file("Nimivakka.mdb")); }).number(), ErrorNumber::DatabaseDamaged);
     }
 
     void fileNameInAnyCaseAndTableNameInAnyCase()
@@ -198,12 +188,7 @@ private slots:
         f.makeDatabase({card("A", "Aho")});
         auto db = Database::open(f.file("Nimivakka.mdb"));
         auto rs = db->openTable("Nimivakka");
-        try {
-            rs->FindFirst(criterion);
-            QFAIL("criterion accepted");
-        } catch (const AppError& e) {
-            QCOMPARE(e.number(), number);
-        }
+        QCOMPARE(errorOf([&] { rs->FindFirst(criterion); }).number(), number);
     }
 
     void makeCriterionRoundTrips()
@@ -313,14 +298,9 @@ private slots:
         // The missing column shows empty, never its own name.
         QCOMPARE(rs->values()[CardTable::Toinennnimi], QString());
         // A criterion on it is an unknown field, and matches nothing.
-        for (const QString& value : {QString("toinennnimi"), QString("Anna")}) {
-            try {
-                rs->FindFirst(makeCriterion("toinennnimi", value));
-                QFAIL("searched a column the table lacks");
-            } catch (const AppError& e) {
-                QCOMPARE(e.number(), ErrorNumber::UnknownField);
-            }
-        }
+        for (const QString& value : {QString("toinennnimi"), QString("Anna")})
+            QCOMPARE(errorOf([&] { rs->FindFirst(makeCriterion("toinennnimi", value)); }).number(),
+                     ErrorNumber::UnknownField);
         QCOMPARE(rs->values()[CardTable::Sukunimi], QString("Aho"));
         // Stores go on: the missing column is never written.
         rs->Edit();
@@ -373,16 +353,11 @@ private slots:
             f.makeDatabase({card("A", "Aho")});
             holder = std::make_unique<FileHolder>(path);
         }
-        try {
-            auto db = Database::open(path);
-            db->openTable("Nimivakka");
-            QFAIL("opened an unusable file");
-        } catch (const AppError& e) {
-            QCOMPARE(e.number(), number);
-            QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
-            for (int rc : {SQLITE_BUSY, SQLITE_NOTADB, SQLITE_CANTOPEN, SQLITE_ERROR})
-                QVERIFY2(!e.message().contains(QString::fromUtf8(sqlite3_errstr(rc))), qPrintable(e.message()));
-        }
+        const AppError e = errorOf([&] { Database::open(path)->openTable("Nimivakka"); });
+        QCOMPARE(e.number(), number);
+        QVERIFY2(e.message().contains(reason), qPrintable(e.message()));
+        for (int rc : {SQLITE_BUSY, SQLITE_NOTADB, SQLITE_CANTOPEN, SQLITE_ERROR})
+            QVERIFY2(!e.message().contains(QString::fromUtf8(sqlite3_errstr(rc))), qPrintable(e.message()));
     }
 
     void lockedFileFailsWithNumberAndKeepsTheRowInProgress()
@@ -391,24 +366,15 @@ private slots:
         f.makeDatabase({card("", "Aho")});
         auto db = Database::open(f.file("Nimivakka.mdb"));
         auto rs = db->openTable("Nimivakka");
-        sqlite3_busy_timeout(db->handle(), 1);
-        // Another program holds the file.
-        sqlite3* other = nullptr;
-        QCOMPARE(sqlite3_open(f.file("Nimivakka.mdb").toUtf8().constData(), &other), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        CardFileFault other(CardFileFault::Held, *db);
         rs->AddNew();
         rs->setValue(CardTable::Sukunimi, "Berg");
-        try {
-            rs->Update();
-            QFAIL("stored into a locked file");
-        } catch (const AppError& e) {
-            QCOMPARE(e.number(), ErrorNumber::Locked);
-            QVERIFY2(!e.message().contains("database is locked"), qPrintable(e.message()));
-        }
+        const AppError e = errorOf([&] { rs->Update(); });
+        QCOMPARE(e.number(), ErrorNumber::Locked);
+        QVERIFY2(!e.message().contains("database is locked"), qPrintable(e.message()));
         QVERIFY(rs->isNew());
         QCOMPARE(sukunimi(*rs), QString("Berg"));
-        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(other);
+        other.release();
         rs->Update();
         QCOMPARE(rs->RecordCount(), 2L);
     }

@@ -5,10 +5,10 @@
 // server that is not there); printing on a real printer is in tst_print.
 #include "app/Form1.h"
 #include "cards/CardFields.h"
-#include "cards/ListPrinting.h"
+#include "cards/CardList.h"
+#include "cards/ListReports.h"
 #include "common/AppError.h"
 #include "platform/ReportControl.h"
-#include "platform/ReportData.h"
 #include "platform/ReportErrors.h"
 #include "platform/ReportLayout.h"
 #include "platform/ReportPreview.h"
@@ -29,7 +29,7 @@
 #include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
+#include <QMetaObject>
 
 #include <sqlite3.h>
 
@@ -116,19 +116,10 @@ void closePreviews(Form1& f)
     flushDeletes();
 }
 
-// Every column of the card table.
-QStringList allColumns()
-{
-    QStringList all;
-    for (int i = 0; i < CardTable::ColumnCount; ++i)
-        all.append(CardTable::columnName(i));
-    return all;
-}
-
 Report::ReportTemplate resolved(const QString& text)
 {
     Report::ReportTemplate t = Report::parseTemplate(text);
-    Report::resolveColumns(t, allColumns());
+    CardList::resolveColumns(t, CardList::columns());
     return t;
 }
 
@@ -141,21 +132,37 @@ std::vector<Values> manyCards(int n)
     return cards;
 }
 
-// Counts the turns of the event loop while it lives.
-struct EventLoopTicks {
-    EventLoopTicks()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] { ++ticks; });
-        timer.start(5);
-    }
-    int ticks = 0;
-    QTimer timer;
+// While it lives, a list's work goes a row or a page a slice, so that how
+// many slices it takes is the same on any machine.
+struct SliceByRow {
+    SliceByRow() : m_was(ReportControl::SliceMs) { ReportControl::SliceMs = 0; }
+    ~SliceByRow() { ReportControl::SliceMs = m_was; }
+
+private:
+    int m_was;
 };
+
+// Posts an event and lets the program take one turn of its event loop, five
+// times, while the control is busy; returns how many of the events were
+// handled while it still was. Work done in one go, rather than a slice a
+// turn, leaves the control done before the last events come.
+int eventsHandledWhileBusy(const ReportControl& control)
+{
+    int handled = 0;
+    for (int i = 0; i < 5; ++i) {
+        bool busyThen = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { busyThen = control.busy(); }, Qt::QueuedConnection);
+        QCoreApplication::processEvents();
+        handled += busyThen ? 1 : 0;
+    }
+    return handled;
+}
 
 Report::ReportTemplate kaikkiTemplate()
 {
     Report::ReportTemplate t = Report::loadTemplate(QStringLiteral(NV_SOURCE_DIR "/data/kaikki.rpt"));
-    Report::resolveColumns(t, allColumns());
+    CardList::resolveColumns(t, CardList::columns());
     return t;
 }
 
@@ -166,16 +173,6 @@ int pdfPages(const QString& path)
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     return int(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page\\b")));
-}
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const AppError& e) {
-        return e.number();
-    }
-    return 0;
 }
 
 // A scripted set-up that goes through the real dialog code.
@@ -252,7 +249,7 @@ private slots:
         }
         for (QRadioButton* o : f.FrameLista->findChildren<QRadioButton*>())
             QCOMPARE(o->isChecked(), o->objectName() == option);
-        QCOMPARE(QString::fromUtf8(chosenList(f).reportFile), reportFile);
+        QCOMPARE(QString::fromUtf8(f.chosenList().reportFile), reportFile);
 
         runList(f);
         QCOMPARE(fx.calls.callsOf("msgBox").size(), 0);
@@ -331,6 +328,7 @@ private slots:
         QTest::newRow("data file missing") << "no data" << ReportError::DataFileNotFound;
         QTest::newRow("not a card file") << "not a database" << ReportError::DataFileUnreadable;
         QTest::newRow("no card table") << "no table" << ReportError::DataFileUnreadable;
+        QTest::newRow("card file held by another program") << "held" << ReportError::DataFileUnreadable;
     }
 
     void failuresReachVirhe()
@@ -343,6 +341,7 @@ private slots:
         const QString tmpl = fx.folder.file("kaikki.rpt");
         const QString db = fx.dbPath();
         sqlite3* h = nullptr;
+        std::unique_ptr<FileHolder> holder;
         if (fault == "no template") {
             QVERIFY(QFile::remove(tmpl));
         } else if (fault == "malformed") {
@@ -366,6 +365,8 @@ private slots:
             QCOMPARE(sqlite3_exec(h, "ALTER TABLE \"Nimivakka\" RENAME TO \"Muut\"", nullptr, nullptr, nullptr),
                      SQLITE_OK);
             sqlite3_close(h);
+        } else if (fault == "held") {
+            holder = std::make_unique<FileHolder>(db);
         }
         const QByteArray before = QFile(db).exists() ? [&] {
             QFile file(db);
@@ -392,6 +393,7 @@ private slots:
         }
 
         // Mended, the next run sets everything again and shows the list.
+        holder.reset();
         fx.calls.clear();
         copyTemplates(fx.folder);
         fx.folder.makeDatabase({card("Aino", "Aalto")});
@@ -442,13 +444,9 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(int, line);
-        try {
-            Report::parseTemplate(text);
-            QFAIL("parsed");
-        } catch (const AppError& e) {
-            QCOMPARE(e.number(), ReportError::BadTemplate);
-            QVERIFY2(e.message().contains(QStringLiteral("rivi %1:").arg(line)), qPrintable(e.message()));
-        }
+        const AppError e = errorOf([&] { Report::parseTemplate(text); });
+        QCOMPARE(e.number(), ReportError::BadTemplate);
+        QVERIFY2(e.message().contains(QStringLiteral("rivi %1:").arg(line)), qPrintable(e.message()));
     }
 
     void templateParses()
@@ -465,11 +463,11 @@ private slots:
         QCOMPARE(t.columnNames(), (QStringList{"SUKUNIMI", "etunimi", "työnumero", "kello1", "kello2"}));
         // Names match in any letter case, against the table's columns.
         Report::ReportTemplate r = t;
-        QCOMPARE(errorOf([&] { Report::resolveColumns(r, {"sukunimi", "etunimi", "työnumero", "kello1"}); }),
+        QCOMPARE(errorOf([&] { CardList::resolveColumns(r, {"sukunimi", "etunimi", "työnumero", "kello1"}); }).number(),
                  ReportError::ColumnMissing);
-        Report::resolveColumns(r, {"SUKUNIMI", "Etunimi", "TYÖNUMERO", "kello1", "kello2"});
+        CardList::resolveColumns(r, {"SUKUNIMI", "Etunimi", "TYÖNUMERO", "kello1", "kello2"});
         QCOMPARE(r.columns[0].lines[0].items[0].column, int(CardTable::Sukunimi));
-        QCOMPARE(errorOf([] { Report::loadTemplate(QStringLiteral("/ei/ole/kaikki.rpt")); }),
+        QCOMPARE(errorOf([] { Report::loadTemplate(QStringLiteral("/ei/ole/kaikki.rpt")); }).number(),
                  ReportError::TemplateNotFound);
     }
 
@@ -479,7 +477,7 @@ private slots:
         for (const ListReport& l : ListReports) {
             const QString path = QStringLiteral(NV_SOURCE_DIR "/data/") + QString::fromUtf8(l.reportFile);
             Report::ReportTemplate t = Report::loadTemplate(path);
-            Report::resolveColumns(t, allColumns());
+            CardList::resolveColumns(t, CardList::columns());
             QVERIFY2(t.columnNames().contains("sukunimi") && t.columnNames().contains("etunimi"), l.reportFile);
         }
     }
@@ -509,7 +507,7 @@ private slots:
         Values v{};
         v[CardTable::Kello1] = kello1;
         v[CardTable::Kello2] = kello2;
-        QCOMPARE(Report::lineText(t.columns[0].lines[0], v), text);
+        QCOMPARE(Report::lineText(t.columns[0].lines[0], CardList::row(v)), text);
     }
 
     // ------------------------------------------------------------ order and pages
@@ -518,16 +516,17 @@ private slots:
     {
         const QStringList surnames{"Öhman", "Wallin", "Åberg", "Zetterberg", "Ähtäri", "aalto", "Vainio",
                                    "Östman", "Ylönen", "Müller", "Aalto", "Ärväs", "Mäkinen", "Makinen"};
-        Report::Rows rows;
+        std::vector<Values> cards;
         for (const QString& s : surnames)
-            rows.push_back(card("", s));
-        rows.push_back(card("Eero", "Aalto"));
-        rows.push_back(card("Ari", "Aalto"));
-        rows.push_back(card("Ari", "Aalto", "Juhani"));
-        rows.push_back(card("Ari", "Aalto", "Antero"));
-        Report::sortCards(rows);
+            cards.push_back(card("", s));
+        cards.push_back(card("Eero", "Aalto"));
+        cards.push_back(card("Ari", "Aalto"));
+        cards.push_back(card("Ari", "Aalto", "Juhani"));
+        cards.push_back(card("Ari", "Aalto", "Antero"));
+        Report::Rows rows = CardList::rows(cards);
+        CardList::sort(rows);
         QStringList got;
-        for (const Values& r : rows)
+        for (const Report::Row& r : rows)
             got.append((r[CardTable::Sukunimi] + " " + r[CardTable::Etunimi] + " " + r[CardTable::Toinennnimi])
                            .simplified());
         const QStringList want{"aalto",  "Aalto",   "Aalto Ari", "Aalto Ari Antero", "Aalto Ari Juhani",
@@ -544,9 +543,9 @@ private slots:
         const QStringList surnames{"Virtanen", "Korhonen", "Mäkinen", "Nieminen", "Ärväs", "Öhman", "Åberg",
                                    "Laine", "Heikkinen", "Koskinen", "Järvinen", "Lehtonen"};
         for (int i = 0; i < 60; ++i)
-            rows.push_back(fullCard(QStringLiteral("Etu%1").arg(i, 2, 10, QLatin1Char('0')),
-                                    surnames[i % surnames.size()], "", i));
-        Report::sortCards(rows);
+            rows.push_back(CardList::row(fullCard(QStringLiteral("Etu%1").arg(i, 2, 10, QLatin1Char('0')),
+                                    surnames[i % surnames.size()], "", i)));
+        CardList::sort(rows);
         const Report::ReportTemplate t = kaikkiTemplate();
         const Report::PageGeometry g = Report::PageGeometry::a4();
         Report::Layout layout(t, std::make_shared<const Report::Rows>(rows), "Kaikki", "1.2.2026", g);
@@ -573,7 +572,7 @@ private slots:
         }
         QCOMPARE(firstNames.size(), 60);
         QStringList expected;
-        for (const Values& r : rows)
+        for (const Report::Row& r : rows)
             expected.append(r[CardTable::Etunimi]);
         QCOMPARE(firstNames, expected);
         QVERIFY(doc->pages.back().texts().contains("Kortteja yhteensä: 60"));
@@ -589,7 +588,7 @@ private slots:
         v[CardTable::Sähköposti] = QStringLiteral("pekka.hamalainen@elisanet.fi");
         v[CardTable::Sähköposti2] = QStringLiteral("wilhelmiina.koskinen@gmail.com");
         v[CardTable::Matkapuhelin] = QStringLiteral("040 123 4567");
-        Report::Layout layout(kaikkiTemplate(), std::make_shared<const Report::Rows>(Report::Rows{v}), "Kaikki",
+        Report::Layout layout(kaikkiTemplate(), std::make_shared<const Report::Rows>(CardList::rows({v})), "Kaikki",
                               "1.2.2026", Report::PageGeometry::a4());
         layout.run();
         const QStringList texts = allTexts(*layout.document());
@@ -612,7 +611,7 @@ private slots:
         for (int i = 0; word.size() < 30000; ++i)
             word += QStringLiteral("sana%1.").arg(i);
         tall[CardTable::Työosoite] = word;
-        const Report::Rows rows{card("Aino", "Aalto"), tall, card("Örjan", "Öhman")};
+        const Report::Rows rows = CardList::rows({card("Aino", "Aalto"), tall, card("Örjan", "Öhman")});
         const Report::PageGeometry g = Report::PageGeometry::a4();
         Report::Layout layout(kaikkiTemplate(), std::make_shared<const Report::Rows>(rows), "Kaikki", "1.2.2026", g);
         layout.run();
@@ -739,11 +738,11 @@ private slots:
             return true;
         };
         {
-            EventLoopTicks loop;
+            const SliceByRow byRow;
             w->printAction()->trigger();
             QVERIFY(f.CrystalReport1->busy());
+            QCOMPARE(eventsHandledWhileBusy(*f.CrystalReport1), 5);
             QTRY_VERIFY_WITH_TIMEOUT(!f.CrystalReport1->busy(), 60000);
-            QVERIFY2(loop.ticks >= 5, qPrintable(QString::number(loop.ticks)));
         }
         QCOMPARE(fx.calls.kinds(), QStringList{"printDialog"});
         QCOMPARE(pdfPages(pdf), pages);
@@ -792,22 +791,20 @@ private slots:
         closePreviews(f);
     }
 
-    // A long list is laid out in slices: events keep being handled meanwhile.
+    // A long list is laid out in slices: lista returns before the list is
+    // laid out, and events keep being handled meanwhile.
     void longListLeavesTheWindowResponsive()
     {
         MainWindowFixture fx(manyCards(4000));
         copyTemplates(fx.folder);
         Form1& f = fx.form();
-        EventLoopTicks loop;
-        QElapsedTimer clock;
-        clock.start();
+        const SliceByRow byRow;
         f.lista();
-        const qint64 returnedAfter = clock.elapsed();
+        QVERIFY(f.CrystalReport1->busy());
+        QVERIFY(f.CrystalReport1->previews().isEmpty());
+        QCOMPARE(eventsHandledWhileBusy(*f.CrystalReport1), 5);
         QTRY_VERIFY_WITH_TIMEOUT(!f.CrystalReport1->busy(), 60000);
-        const qint64 total = clock.elapsed();
         QVERIFY(onlyPreview(f));
-        QVERIFY2(loop.ticks >= 5, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(loop.ticks).arg(total)));
-        QVERIFY2(returnedAfter < total, qPrintable(QStringLiteral("%1 of %2 ms").arg(returnedAfter).arg(total)));
         closePreviews(f);
     }
 
@@ -850,7 +847,7 @@ private slots:
             QCOMPARE(calls.calls[1].text, QString("Oletuskirjoitinta ei ole asennettu!"));
             QCOMPARE(calls.calls[1].style, 16);
             calls.clear();
-            QCOMPARE(errorOf([] { SharedPrinter::printSetup(64); }), ErrorNumber::NoDefaultPrinterDialog);
+            QCOMPARE(errorOf([] { SharedPrinter::printSetup(64); }).number(), ErrorNumber::NoDefaultPrinterDialog);
             QCOMPARE(calls.callsOf("msgBox").size(), 1);
             QCOMPARE(calls.calls[0].style, 48);
         }

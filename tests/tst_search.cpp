@@ -41,7 +41,7 @@ QRadioButton* option(Form1& f, const QString& name)
 
 bool seuraavaOn(const Form1& f)
 {
-    return f.Toolbar1->isButtonEnabled(9);
+    return f.Toolbar1->isButtonEnabled(Toolbar::Seuraava);
 }
 
 // Etsi with this answer in the input box, as the toolbar runs it.
@@ -117,7 +117,7 @@ private slots:
         Form1::choose(option(f, field));
         for (int i = 0; i < 3; ++i)
             f.Data1->navigatorButton(2)->click();
-        f.Toolbar1->setButtonEnabled(9, true);
+        f.Toolbar1->setButtonEnabled(Toolbar::Seuraava, true);
         etsi(fx, answer);
         QStringList kinds{"beep", "inputBox"};
         if (!message.isEmpty())
@@ -182,13 +182,13 @@ private slots:
         QStringList seen{f.txtSukunimi->text()};
         for (int i = 1; i < found.size(); ++i) {
             QVERIFY(seuraavaOn(f));
-            f.Toolbar1->buttonWidget(9)->click();
+            f.Toolbar1->buttonWidget(Toolbar::Seuraava)->click();
             seen << f.txtSukunimi->text();
         }
         QCOMPARE(seen, found);
         QCOMPARE(fx.calls.callsOf("msgBox").size(), 0);
         fx.calls.clear();
-        f.Toolbar1->buttonWidget(9)->click();
+        f.Toolbar1->buttonWidget(Toolbar::Seuraava)->click();
         QCOMPARE(fx.calls.kinds(), (QStringList{"beep", "msgBox"}));
         QCOMPARE(fx.calls.calls[1].text, message);
         QCOMPARE(fx.calls.calls[1].style, 64);
@@ -267,14 +267,13 @@ private slots:
         // A field that Etsi would not store (the surname is chosen), to show that it stays.
         f.MitäEtsitään->setText("Aho");
         f.MistäEtsitään->setText("2nimi");
-        f.Toolbar1->setButtonEnabled(9, true);
-        std::unique_ptr<FileHolder> other;
+        f.Toolbar1->setButtonEnabled(Toolbar::Seuraava, true);
+        std::unique_ptr<CardFileFault> other;
         if (fault == "read-only") {
-            sqlite3_exec(f.Data1->database()->handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+            other = std::make_unique<CardFileFault>(CardFileFault::ReadOnly, *f.Data1->database());
             f.txtKotinumero->setText("09 555");
         } else if (fault == "held") {
-            sqlite3_busy_timeout(f.Data1->database()->handle(), 0);
-            other = std::make_unique<FileHolder>(fx.dbPath());
+            other = std::make_unique<CardFileFault>(CardFileFault::Held, *f.Data1->database());
         }
         const QString shown = f.txtSukunimi->text();
         fx.calls.clear();

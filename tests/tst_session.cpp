@@ -34,8 +34,8 @@
 
 namespace {
 
-const QString kBrowsing = "101011011";
-const QString kFailedStart = "100010011"; // count "0", "Lista" left as the window is made
+const QStringList kBrowsing{"Uusi", "Poista", "Asetukset", "Etsi", "Lista", "Ohje"};
+const QStringList kFailedStart{"Uusi", "Asetukset", "Lista", "Ohje"}; // count "0", "Lista" left as the window is made
 
 // Whether the process has a handler of its own for this signal.
 bool catches(qint64 pid, int sig)
@@ -119,7 +119,7 @@ private slots:
             QCOMPARE(boxes[0].title, QString("Nimivakka"));
         }
         QCOMPARE(f.lblKorttejaYhteensä->text(), QString("0"));
-        QCOMPARE(toolbarBits(f), kFailedStart);
+        QCOMPARE(availableButtons(f), kFailedStart);
     }
 
     void fileLockedAtTheStartOpensLater_data()
@@ -143,26 +143,26 @@ private slots:
         f.Data1->navigatorButton(3)->click();
         QCOMPARE(fx.calls.callsOf("msgBox").size(), 1);
         QVERIFY(fx.calls.callsOf("msgBox")[0].text.contains("lukitsema"));
-        QCOMPARE(toolbarBits(f), kFailedStart);
+        QCOMPARE(availableButtons(f), kFailedStart);
         holder->release();
         fx.calls.clear();
         if (act == "navigator") {
             f.Data1->navigatorButton(3)->click();
             QCOMPARE(f.lblKorttejaYhteensä->text(), QString("2"));
-            QCOMPARE(toolbarBits(f), kBrowsing);
+            QCOMPARE(availableButtons(f), kBrowsing);
             QCOMPARE(f.txtSukunimi->text(), QString("Aho"));
             for (BoundField* field : f.fields())
                 QVERIFY(field->widget()->isEnabled());
             f.Data1->navigatorButton(2)->click();
             QCOMPARE(f.txtSukunimi->text(), QString("Berg"));
         } else {
-            f.Toolbar1->buttonWidget(1)->click();
+            f.Toolbar1->buttonWidget(Toolbar::Uusi)->click();
             QVERIFY(f.Data1->isNewRow());
-            QCOMPARE(toolbarBits(f), QString("010100001"));
+            QCOMPARE(availableButtons(f), (QStringList{"Lisää", "Peruuta", "Ohje"}));
             f.txtSukunimi->setText("Cedercreutz");
-            f.Toolbar1->buttonWidget(2)->click();
+            f.Toolbar1->buttonWidget(Toolbar::Lisää)->click();
             QCOMPARE(f.lblKorttejaYhteensä->text(), QString("3"));
-            QCOMPARE(toolbarBits(f), kBrowsing);
+            QCOMPARE(availableButtons(f), kBrowsing);
             QCOMPARE(storedRows(fx.dbPath()).size(), size_t(3));
         }
         QCOMPARE(fx.calls.callsOf("msgBox").size(), 0);
@@ -234,13 +234,14 @@ private slots:
         Form1& f = fx.form();
         SessionEnd::install();
         if (surname != "-") {
-            f.Toolbar1->buttonWidget(1)->click();
+            f.Toolbar1->buttonWidget(Toolbar::Uusi)->click();
             f.txtSukunimi->setText(surname);
         } else {
             f.txtFax->setText("09 777");
         }
+        std::unique_ptr<CardFileFault> fault;
         if (readOnly)
-            sqlite3_exec(f.Data1->database()->handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+            fault = std::make_unique<CardFileFault>(CardFileFault::ReadOnly, *f.Data1->database());
         Form1::choose(f.OptionEtunimi);
         QCOMPARE(::kill(::getpid(), SIGTERM), 0);
         QTRY_COMPARE(fx.programEnded, 1);

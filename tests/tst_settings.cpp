@@ -146,12 +146,9 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         SettingsStore s(f.file("block/Nimivakka.ini"));
-        try {
-            s.write("Lista", "Fax");
-            QFAIL("write reported as done");
-        } catch (const AppError& e) {
-            QVERIFY(e.message().contains("block"));
-        }
+        const AppError e = errorOf([&] { s.write("Lista", "Fax"); });
+        QVERIFY2(e.number() != 0, "write reported as done");
+        QVERIFY(e.message().contains("block"));
         // The store file's own name is taken by a folder.
         QVERIFY(QDir(f.path()).mkdir("dir.ini"));
         SettingsStore t(f.file("dir.ini"));

@@ -3,7 +3,7 @@
 #include "app/Form1.h"
 #include "app/Form4.h"
 #include "app/PaivanVihje.h"
-#include "app/Virhe.h"
+#include "platform/Virhe.h"
 #include "app/Windows.h"
 #include "cards/CardFields.h"
 #include "cards/Data1.h"
@@ -34,20 +34,20 @@ private slots:
     {
         QTest::addColumn<int>("cards");      // -1: no database file
         QTest::addColumn<QString>("count");
-        QTest::addColumn<QString>("toolbar");
+        QTest::addColumn<QStringList>("toolbar");
         QTest::addColumn<bool>("fieldsEnabled");
         QTest::addColumn<bool>("picture4");
-        QTest::newRow("no database") << -1 << "0" << "100010011" << false << false;
-        QTest::newRow("empty table") << 0 << "0" << "100010001" << false << true;
-        QTest::newRow("one card") << 1 << "1" << "101011011" << true << true;
-        QTest::newRow("three cards") << 3 << "3" << "101011011" << true << true;
+        QTest::newRow("no database") << -1 << "0" << QStringList{"Uusi", "Asetukset", "Lista", "Ohje"} << false << false;
+        QTest::newRow("empty table") << 0 << "0" << QStringList{"Uusi", "Asetukset", "Ohje"} << false << true;
+        QTest::newRow("one card") << 1 << "1" << QStringList{"Uusi", "Poista", "Asetukset", "Etsi", "Lista", "Ohje"} << true << true;
+        QTest::newRow("three cards") << 3 << "3" << QStringList{"Uusi", "Poista", "Asetukset", "Etsi", "Lista", "Ohje"} << true << true;
     }
 
     void loadStates()
     {
         QFETCH(int, cards);
         QFETCH(QString, count);
-        QFETCH(QString, toolbar);
+        QFETCH(QStringList, toolbar);
         QFETCH(bool, fieldsEnabled);
         QFETCH(bool, picture4);
         std::vector<CardTable::Values> rows;
@@ -56,7 +56,7 @@ private slots:
         MainWindowFixture fx(rows, cards >= 0);
         Form1& f = fx.form();
         QCOMPARE(f.lblKorttejaYhteensä->text(), count);
-        QCOMPARE(toolbarBits(f), toolbar);
+        QCOMPARE(availableButtons(f), toolbar);
         for (BoundField* field : f.fields())
             QCOMPARE(field->widget()->isEnabled(), fieldsEnabled);
         QVERIFY(f.Data1->NavigatorEnabled());
@@ -93,7 +93,7 @@ private slots:
             QCOMPARE(b.style, 0);
         }
         QVERIFY(!g.Image1->picture().isNull()); // picture 4 stays
-        QCOMPARE(toolbarBits(g), QString("101011011"));
+        QCOMPARE(availableButtons(g), (QStringList{"Uusi", "Poista", "Asetukset", "Etsi", "Lista", "Ohje"}));
     }
 
     void splashTick_data()
@@ -228,11 +228,11 @@ private slots:
         for (const char* key : {"Ohje", "ohje ", "OHJE", "", "tuntematon"})
             f.toolbarClick(QString::fromUtf8(key));
         QVERIFY(fx.calls.calls.isEmpty());
-        f.Toolbar1->buttonWidget(13)->click();
+        f.Toolbar1->buttonWidget(Toolbar::Ohje)->click();
         QCOMPARE(fx.calls.callsOf("startProgram").size(), 1);
         // An unavailable button raises no click.
-        f.Toolbar1->setButtonEnabled(13, false);
-        f.Toolbar1->buttonWidget(13)->click();
+        f.Toolbar1->setButtonEnabled(Toolbar::Ohje, false);
+        f.Toolbar1->buttonWidget(Toolbar::Ohje)->click();
         QCOMPARE(fx.calls.callsOf("startProgram").size(), 1);
     }
 
@@ -253,14 +253,14 @@ private slots:
         MainWindowFixture fx({card("A", "Aho")});
         Form1& f = fx.form();
         for (QRadioButton* o : {f.OptionEtunimi, f.Option2nimi, f.OptionSukunimi}) {
-            f.Toolbar1->setButtonEnabled(9, true);
+            f.Toolbar1->setButtonEnabled(Toolbar::Seuraava, true);
             Form1::choose(o);
             QVERIFY(o->isChecked());
-            QVERIFY(!f.Toolbar1->isButtonEnabled(9));
+            QVERIFY(!f.Toolbar1->isButtonEnabled(Toolbar::Seuraava));
         }
-        f.Toolbar1->setButtonEnabled(9, true);
+        f.Toolbar1->setButtonEnabled(Toolbar::Seuraava, true);
         Form1::choose(f.OptionFax);
-        QVERIFY(f.Toolbar1->isButtonEnabled(9));
+        QVERIFY(f.Toolbar1->isButtonEnabled(Toolbar::Seuraava));
         QVERIFY(f.OptionKaikki->isChecked() == false);
     }
 
@@ -268,9 +268,9 @@ private slots:
     {
         MainWindowFixture fx({card("A", "Aho")});
         Form1& f = fx.form();
-        f.Toolbar1->setButtonEnabled(9, true);
+        f.Toolbar1->setButtonEnabled(Toolbar::Seuraava, true);
         f.setCount("0");
-        QCOMPARE(toolbarBits(f), QString("100010101")); // "Seuraava" and the navigator left as they were
+        QCOMPARE(availableButtons(f), (QStringList{"Uusi", "Asetukset", "Seuraava", "Ohje"})); // "Seuraava" and the navigator left as they were
         for (BoundField* field : f.fields())
             QVERIFY(!field->widget()->isEnabled());
         QVERIFY(f.Data1->NavigatorEnabled());
@@ -355,7 +355,7 @@ private slots:
     {
         MainWindowFixture fx({card("Anna", "Aho")});
         Form1& f = fx.form();
-        sqlite3_exec(f.Data1->database()->handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+        const CardFileFault readOnly(CardFileFault::ReadOnly, *f.Data1->database());
         f.txtFax->setText("09 777");
         f.close();
         const auto boxes = fx.calls.callsOf("msgBox");

@@ -99,7 +99,7 @@ int differingPixels(const QImage& a, const QImage& b)
 }
 
 // A click where the user clicks: through the window system, not into a widget.
-void clickToolbarButton(Form1& f, int index)
+void clickToolbarButton(Form1& f, Toolbar::Button index)
 {
     QToolButton* b = f.Toolbar1->buttonWidget(index);
     QTest::mouseClick(f.windowHandle(), Qt::LeftButton, {}, b->mapTo(&f, b->rect().center()));
@@ -136,8 +136,8 @@ private slots:
         // nothing.
         f.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), over);
-        clickToolbarButton(f, 1); // "Uusi"
-        QVERIFY(!f.Toolbar1->isButtonEnabled(2));
+        clickToolbarButton(f, Toolbar::Uusi);
+        QVERIFY(!f.Toolbar1->isButtonEnabled(Toolbar::Lisää));
         QCOMPARE(f.txtEtunimi->text(), QString("Anna"));
         QTest::keyClick(f.windowHandle(), Qt::Key_Q, Qt::ControlModifier); // "Lopetus"
         QTest::keyClick(f.windowHandle(), Qt::Key_H, Qt::ControlModifier); // "Ohjetiedosto"
@@ -158,8 +158,8 @@ private slots:
         // Closed through its own buttons, the main window takes input again.
         closeOver(which);
         QVERIFY(!f.isBlocked());
-        clickToolbarButton(f, 1);
-        QVERIFY(f.Toolbar1->isButtonEnabled(2)); // a new card is being typed
+        clickToolbarButton(f, Toolbar::Uusi);
+        QVERIFY(f.Toolbar1->isButtonEnabled(Toolbar::Lisää)); // a new card is being typed
         f.activateWindow();
         QTest::keyClick(f.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
         QCOMPARE(fx.programEnded, 1);

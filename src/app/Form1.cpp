@@ -1,16 +1,21 @@
+// The main window itself: its controls and menus, the toolbar's dispatch,
+// the card count, the settings road, its load and its exit.
 #include "app/Form1.h"
 
-#include "app/Fonts.h"
 #include "app/Windows.h"
 #include "appearance/Colours.h"
 #include "cards/CardFields.h"
 #include "cards/CardTable.h"
 #include "cards/Data1.h"
-#include "cards/ListPrinting.h"
+#include "cards/ListReports.h"
+#include "cards/NameSearch.h"
 #include "common/AppError.h"
+#include "common/SettingKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
 #include "dialogs/Form3.h"
+#include "dialogs/Form9.h"
+#include "platform/Fonts.h"
 #include "platform/ModalCalls.h"
 #include "platform/Picture.h"
 #include "platform/Toolbar.h"
@@ -23,12 +28,6 @@
 #include <QRadioButton>
 
 #include <cstdio>
-
-const std::array<SearchChoice, 3> SearchChoices{{
-    {&Form1::OptionEtunimi, "Etunimi"},
-    {&Form1::Option2nimi, "2Nimi"},
-    {&Form1::OptionSukunimi, "Sukunimi"},
-}};
 
 namespace {
 
@@ -49,6 +48,7 @@ Form1::Form1()
     makeControls();
     makeMenus();
     makeToolbar();
+    setState(WindowState::Unopened); // the card file is not open yet
 
     // The data control opens the card table itself when the window is made.
     const std::array<BoundField*, 15> f = {txtEtunimi, txt2nimi, txtSukunimi, txtSyntymäpäivä, txtKotinumero,
@@ -140,7 +140,6 @@ void Form1::makeControls()
         e->setMaxLength(CardTable::Columns[size_t(column)].maxLength);
         Colours::setBackColor(e, kBlack);
         Colours::setForeColor(e, kGreen);
-        e->setEnabled(false);
         return e;
     };
     using namespace CardTable;
@@ -165,7 +164,6 @@ void Form1::makeControls()
         e->setMaxLength(CardTable::Columns[size_t(column)].maxLength);
         Colours::setBackColor(e, kBlack);
         Colours::setForeColor(e, kGreen);
-        e->setEnabled(false);
         return e;
     };
     txtKotiosoite = multi("txtKotiosoite", Kotiosoite, 1560);
@@ -255,29 +253,28 @@ void Form1::makeToolbar()
     Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
     Toolbar1->setGeometry(twipRect(240, 180, 7935, 1095));
     const auto image = [](int n) { return QStringLiteral(":/pictures/toolbar%1.png").arg(n); };
+    // The buttons' availability is the window state's (setState); "Seuraava"
+    // starts unavailable, for no search has been made.
     Toolbar1->setButtons(
         {
-            {QStringLiteral("uusi"), QStringLiteral("Uusi"), QStringLiteral("Tehdään uusi kortti"), image(9), true},
+            {QStringLiteral("uusi"), QStringLiteral("Uusi"), QStringLiteral("Tehdään uusi kortti"), image(9)},
             {QStringLiteral("lisää"), QStringLiteral("Lisää"), QStringLiteral("Lisätään tiedot tietokantaan"),
-             image(4), false},
+             image(4)},
             {QStringLiteral("poista"), QStringLiteral("Poista"), QStringLiteral("Poistetaan tiedot tietokannasta"),
-             image(7), false},
+             image(7)},
             {QStringLiteral("peruuta"), QStringLiteral("Peruuta"), QStringLiteral("Peruutetaan tietojen lisäys"),
-             image(6), false},
+             image(6)},
             {},
             {QStringLiteral("asetukset"), QStringLiteral("Asetukset"), QStringLiteral("Muuta ohjelman asetuksia"),
-             image(1), true},
+             image(1)},
             {},
-            {QStringLiteral("etsi"), QStringLiteral("Etsi"), QStringLiteral("Etsi henkilö tietokannasta"), image(2),
-             false},
+            {QStringLiteral("etsi"), QStringLiteral("Etsi"), QStringLiteral("Etsi henkilö tietokannasta"), image(2)},
             {QStringLiteral("seuraava"), QStringLiteral("Seuraava"),
              QStringLiteral("Etsi seuraava henkilö tietokannasta"), image(8), false},
             {},
-            {QStringLiteral("lista"), QStringLiteral("Lista"), QStringLiteral("Tulostetaan haluamasi lista"), image(3),
-             true},
+            {QStringLiteral("lista"), QStringLiteral("Lista"), QStringLiteral("Tulostetaan haluamasi lista"), image(3)},
             {},
-            {QStringLiteral("ohje"), QStringLiteral("Ohje"), QStringLiteral("Käynnistetään ohjetiedosto"), image(5),
-             true},
+            {QStringLiteral("ohje"), QStringLiteral("Ohje"), QStringLiteral("Käynnistetään ohjetiedosto"), image(5)},
         },
         QSize(48, 38));
     Toolbar1->onButtonClick = [this](const QString& key) { Virhe::guarded([&] { toolbarClick(key); }); };
@@ -318,6 +315,17 @@ void Form1::enableFields(bool on)
         f->widget()->setEnabled(on);
 }
 
+std::array<QRadioButton*, 3> Form1::searchOptions() const
+{
+    return {OptionEtunimi, Option2nimi, OptionSukunimi};
+}
+
+std::array<QRadioButton*, 10> Form1::listOptions() const
+{
+    return {OptionKaikki,       OptionSyntymäpäivä, OptionKotinumero, OptionTyönumero,  OptionMatkapuhelin,
+            OptionHakulaite,    OptionFax,          OptionSähköposti, OptionKotiosoite, OptionTyöosoite};
+}
+
 int Form1::count() const
 {
     return lblKorttejaYhteensä->text().trimmed().toInt();
@@ -331,25 +339,72 @@ void Form1::setCount(const QString& caption)
         countChanged();
 }
 
+void Form1::setState(WindowState s)
+{
+    const bool wasAdding = m_state == WindowState::Adding;
+    if (s == WindowState::Adding && !wasAdding)
+        m_seuraavaBeforeUusi = Toolbar1->isButtonEnabled(Toolbar::Seuraava);
+    m_state = s;
+    for (Toolbar::Button b : WindowStates::Buttons)
+        Toolbar1->setButtonEnabled(b, WindowStates::buttonAvailable(s, b));
+    // "Seuraava" is unavailable while a new card is typed, as "Etsi" is: a
+    // find from there would store the new card over the card found.
+    if (s == WindowState::Adding)
+        Toolbar1->setButtonEnabled(Toolbar::Seuraava, false);
+    else if (wasAdding)
+        Toolbar1->setButtonEnabled(Toolbar::Seuraava, m_seuraavaBeforeUusi);
+    enableFields(WindowStates::fieldsEnabled(s));
+    Data1->setNavigatorEnabled(WindowStates::navigatorUsable(s));
+}
+
+// The count label's change handler. With no card left, "Poista", "Etsi" and
+// "Lista" go and the fields are disabled, "Seuraava" and the navigator left as
+// they are: from Browsing, that is Empty. (A card being typed when another
+// running copy emptied the table keeps Adding but for its fields.)
 void Form1::countChanged()
 {
     if (count() != 0)
         return;
-    Toolbar1->setButtonEnabled(3, false);
-    Toolbar1->setButtonEnabled(8, false);
-    Toolbar1->setButtonEnabled(11, false);
+    if (m_state == WindowState::Browsing) {
+        setState(WindowState::Empty);
+        return;
+    }
+    for (Toolbar::Button b : {Toolbar::Poista, Toolbar::Etsi, Toolbar::Lista})
+        Toolbar1->setButtonEnabled(b, false);
     enableFields(false);
 }
 
 void Form1::searchOptionClicked()
 {
-    Toolbar1->setButtonEnabled(9, false);
+    Toolbar1->setButtonEnabled(Toolbar::Seuraava, false);
     m_seuraavaBeforeUusi = false; // also when a new card is being typed
 }
 
 void Form1::choose(QRadioButton* option)
 {
     option->setChecked(true); // its toggled handler runs before this returns
+}
+
+void Form1::virhe()
+{
+    Virhe::show(Err.Number);
+}
+
+void Form1::report(const AppError& e)
+{
+    Err.Raise(e);
+    virhe();
+    Err.Clear();
+}
+
+// The settings window stands over the main window, which takes no input until
+// the settings window's "&Ok" closes it; while one of its dialogs is open, the
+// dialog stands over the main window in its place.
+void Form1::Asetukset()
+{
+    Form9& settings = Windows::form9();
+    settings.show();
+    settings.activateWindow();
 }
 
 void Form1::Päivitä()
@@ -379,13 +434,7 @@ void Form1::load()
         auto rs = db->openTable(QString::fromUtf8(CardTable::TableName));
         setCount(QString::number(rs->RecordCount()));
         Image1->setPicture(Windows::form3().Image4->picture());
-        if (count() > 0) {
-            enableFields(true);
-            Toolbar1->setButtonEnabled(3, true);
-            Toolbar1->setButtonEnabled(8, true);
-        } else {
-            Toolbar1->setButtonEnabled(11, false);
-        }
+        setState(count() > 0 ? WindowState::Browsing : WindowState::Empty);
     } catch (const AppError& e) {
         loadTrap(e);
     }
@@ -412,15 +461,7 @@ void Form1::cardsReopened()
     // dialog choose theirs; when neither has chosen, picture 4 stands.
     if (!Image1->pictureGiven())
         Image1->setPicture(Windows::form3().Image4->picture());
-    Toolbar1->setButtonEnabled(1, true);
-    if (count() > 0) {
-        enableFields(true);
-        Toolbar1->setButtonEnabled(3, true);
-        Toolbar1->setButtonEnabled(8, true);
-        Toolbar1->setButtonEnabled(11, true);
-    } else {
-        Toolbar1->setButtonEnabled(11, false);
-    }
+    setState(count() > 0 ? WindowState::Browsing : WindowState::Empty);
 }
 
 // ------------------------------------------------------------------ exit
@@ -428,12 +469,14 @@ void Form1::cardsReopened()
 void Form1::saveChoices()
 {
     SettingsStore& s = SettingsStore::instance();
-    for (const SearchChoice& c : SearchChoices)
-        if ((this->*(c.option))->isChecked())
-            s.write(QStringLiteral("Mitä Etsitään"), QString::fromUtf8(c.word));
-    for (const ListReport& l : ListReports)
-        if ((this->*(l.option))->isChecked())
-            s.write(QStringLiteral("Lista"), QString::fromUtf8(l.title));
+    const std::array<QRadioButton*, 3> search = searchOptions();
+    for (size_t i = 0; i < search.size(); ++i)
+        if (search[i]->isChecked())
+            s.write(SettingKey::SearchChoice, QString::fromUtf8(SearchFields[i].choice));
+    const std::array<QRadioButton*, 10> lists = listOptions();
+    for (size_t i = 0; i < lists.size(); ++i)
+        if (lists[i]->isChecked())
+            s.write(SettingKey::ListChoice, QString::fromUtf8(ListReports[i].title));
 }
 
 // The card on screen goes back to the table. A new card is kept when it has a
@@ -471,6 +514,11 @@ void Form1::exitSteps(bool ask)
     } catch (const AppError& e) {
         tell(QStringLiteral("Korttia ei voitu tallentaa ennen lopetusta."), e);
     }
+}
+
+bool Form1::isBlocked() const
+{
+    return Windows::windowOver(*this) != nullptr;
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -1,10 +1,18 @@
 #pragma once
 // The main window: one card at a time in fifteen fields bound to the card
 // table through Data1, the card count, the toolbar, the two option frames and
-// the menus. Its public procedures are the program's commands; the other
-// windows act on it by setting its controls directly.
+// the menus. Its public procedures are the program's commands. The saved
+// appearance and the settings dialogs change its look through MainWindowLook.
+//
+// Its members are defined by concern: Form1.cpp (the window, its load and
+// exit, the toolbar's dispatch, the count), Form1Commands.cpp (Uusi, Lisää,
+// Peruuta, Poista), Form1Search.cpp (Etsi, Seuraava), Form1Lists.cpp (lista,
+// the printer set-up), Form1Appearance.cpp (ulkoasu, ulkoasu1, ulkoasu2 and
+// the look) and Form1Help.cpp (help, the tip of the day, about).
 
-#include "app/Virhe.h"
+#include "appearance/MainWindowLook.h"
+#include "cards/WindowState.h"
+#include "platform/Virhe.h"
 
 #include <QMainWindow>
 
@@ -22,18 +30,9 @@ class QMenu;
 class QRadioButton;
 class ReportControl;
 class Toolbar;
+struct ListReport;
 
-class Form1;
-
-// The three search-field options with the word the exit saves for each under
-// "Mitä Etsitään" and the start restores.
-struct SearchChoice {
-    QRadioButton* Form1::*option;
-    const char* word;   // UTF-8
-};
-extern const std::array<SearchChoice, 3> SearchChoices;
-
-class Form1 : public QMainWindow {
+class Form1 : public QMainWindow, public MainWindowLook {
 public:
     Form1();
     ~Form1() override;
@@ -86,6 +85,9 @@ public:
     // on: the choices are saved and the card shown is written back.
     void commitSession();
 
+    // Browsing, Adding, Empty, or a card file that is not open.
+    WindowState state() const { return m_state; }
+
     // The card count label: writing its caption runs its change handler.
     void setCount(const QString& caption);
     // The caption of the count label read as a number.
@@ -97,6 +99,18 @@ public:
     // The fifteen fields in field order.
     std::array<BoundField*, 15> fields() const;
     void enableFields(bool on);
+    // The options of "Mitä etsitään" in the order of SearchFields, and those
+    // of "Lista" in the order of ListReports.
+    std::array<QRadioButton*, 3> searchOptions() const;
+    std::array<QRadioButton*, 10> listOptions() const;
+    // The list that lista prints: the one chosen in "Lista".
+    const ListReport& chosenList() const;
+
+    // The look, as the appearance and the dialogs change it.
+    QList<QWidget*> groupMembers(ColourGroup g) const override;
+    void setNavigatorColour(const QColor& c) override;
+    void setBackgroundPicture(const QPixmap& picture) override;
+    void setToolbarBorder(int style) override;
 
     // Controls.
     ImageBox* Image1;
@@ -168,6 +182,8 @@ public:
 
     // The error pending in the handler now running (read by virhe).
     PendingError Err;
+    // Shows a failure with virhe's message; nothing stays pending afterwards.
+    void report(const AppError& e);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -176,6 +192,10 @@ private:
     void makeControls();
     void makeMenus();
     void makeToolbar();
+    // Sets every toolbar button but "Seuraava", the fields and the navigator
+    // as the state has them; "Seuraava" waits while a new card is typed and
+    // comes back as it was when the typing ends.
+    void setState(WindowState s);
     void countChanged();
     void searchOptionClicked();
     void loadTrap(const AppError& e);
@@ -185,5 +205,6 @@ private:
     void writeBack();
 
     bool m_exiting = false;
+    WindowState m_state = WindowState::Unopened;
     bool m_seuraavaBeforeUusi = false; // "Seuraava" as it was when the new card was begun
 };

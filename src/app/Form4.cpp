@@ -1,9 +1,10 @@
 #include "app/Form4.h"
 
-#include "app/Fonts.h"
+#include "platform/Fonts.h"
 #include "app/Form1.h"
 #include "app/PaivanVihje.h"
 #include "app/Windows.h"
+#include "common/SettingKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
 #include "platform/Picture.h"
@@ -60,7 +61,7 @@ void Form4::load()
 
 void Form4::tick()
 {
-    const QString show = SettingsStore::instance().read(QStringLiteral("Näytä Vihje"));
+    const QString show = SettingsStore::instance().read(SettingKey::ShowTip);
     Timer1->stop();
     Form1& main = Windows::form1();
     Windows::unloadForm4(); // this window goes once the tick has returned

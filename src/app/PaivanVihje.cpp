@@ -1,8 +1,9 @@
 #include "app/PaivanVihje.h"
 
-#include "app/Fonts.h"
+#include "platform/Fonts.h"
 #include "app/Form1.h"
 #include "app/Windows.h"
+#include "common/SettingKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
 #include "dialogs/Form9.h"
@@ -129,7 +130,7 @@ void Päivän_vihje::vihje()
 
 void Päivän_vihje::load()
 {
-    const QString v = SettingsStore::instance().read(QStringLiteral("Näytä Vihje"));
+    const QString v = SettingsStore::instance().read(SettingKey::ShowTip);
     if (v == QStringLiteral("1"))
         CheckNäytäVihje->setChecked(true);
     if (v == QStringLiteral("0"))
@@ -144,7 +145,7 @@ void Päivän_vihje::closing()
     if (m_closed)
         return;
     m_closed = true;
-    saveSettings({{QStringLiteral("Näytä Vihje"),
+    saveSettings({{SettingKey::ShowTip,
                    CheckNäytäVihje->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}});
     Windows::unloadVihje(); // hidden, it no longer holds off the main window
 }

@@ -4,6 +4,7 @@
 #include "app/Form4.h"
 #include "app/PaivanVihje.h"
 #include "dialogs/ColourDialog.h"
+#include "dialogs/DialogWindows.h"
 #include "dialogs/Form3.h"
 #include "dialogs/Form9.h"
 
@@ -49,17 +50,6 @@ void standOverMainWindow(QWidget& w)
     w.setWindowModality(Qt::WindowModal);
 }
 
-// The window that stands over the main window now, if one is shown.
-QWidget* windowOver(const Form1& main)
-{
-    for (QObject* child : main.children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (w && w->isWindow() && w->isVisible() && w->windowModality() != Qt::NonModal)
-            return w;
-    }
-    return nullptr;
-}
-
 // Activating the main window while a window stands over it (a click on it,
 // or bringing it forward from the task bar) activates the open window, which
 // then takes the keys.
@@ -75,12 +65,30 @@ public:
     }
 };
 
+// The windows as the dialogs reach them.
+class WindowsOfDialogs final : public DialogWindows {
+public:
+    MainWindowLook& mainWindow() override { return form1(); }
+    Form9& settingsWindow() override { return form9(); }
+    void unloadSettingsWindow() override { unloadForm9(); }
+    Form3& backgroundDialog() override { return form3(); }
+    void unloadBackgroundDialog() override { unloadForm3(); }
+    ColourDialog& colourDialog(int formNumber) override { return Windows::colourDialog(formNumber); }
+    void unloadColourDialog(int formNumber) override { Windows::unloadColourDialog(formNumber); }
+};
+
+DialogWindows& dialogWindows()
+{
+    static WindowsOfDialogs w;
+    return w;
+}
+
 // Made first, then loaded: the load may itself refer to the window by name.
-template <typename W>
-W& loaded(std::unique_ptr<W>& slot, bool overMainWindow = true)
+template <typename W, typename... Made>
+W& loaded(std::unique_ptr<W>& slot, bool overMainWindow, Made&&... with)
 {
     if (!slot) {
-        slot = std::make_unique<W>();
+        slot = std::make_unique<W>(std::forward<Made>(with)...);
         if (overMainWindow)
             standOverMainWindow(*slot);
         slot->load();
@@ -113,25 +121,19 @@ Form1& form1()
 }
 
 Form1* loadedForm1() { return registry().form1.get(); }
-Form3& form3() { return loaded(registry().form3); }
+Form3& form3() { return loaded(registry().form3, true, dialogWindows()); }
 Form3* loadedForm3() { return registry().form3.get(); }
 void unloadForm3() { unload(registry().form3); }
 Form4& form4() { return loaded(registry().form4, false); }
 Form4* loadedForm4() { return registry().form4.get(); }
 void unloadForm4() { unload(registry().form4); }
-Form9& form9() { return loaded(registry().form9); }
+Form9& form9() { return loaded(registry().form9, true, dialogWindows()); }
 Form9* loadedForm9() { return registry().form9.get(); }
 void unloadForm9() { unload(registry().form9); }
 
 ColourDialog& colourDialog(int formNumber)
 {
-    std::unique_ptr<ColourDialog>& slot = registry().colourDialogs[formNumber];
-    if (!slot) {
-        slot = std::make_unique<ColourDialog>(formNumber);
-        standOverMainWindow(*slot);
-        slot->load();
-    }
-    return *slot;
+    return loaded(registry().colourDialogs[formNumber], true, formNumber, dialogWindows());
 }
 
 ColourDialog* loadedColourDialog(int formNumber)
@@ -149,7 +151,7 @@ void unloadColourDialog(int formNumber)
         unload(it->second);
 }
 
-Päivän_vihje& vihje() { return loaded(registry().vihje); }
+Päivän_vihje& vihje() { return loaded(registry().vihje, true); }
 Päivän_vihje* loadedVihje() { return registry().vihje.get(); }
 void unloadVihje() { unload(registry().vihje); }
 
@@ -164,14 +166,15 @@ void unloadAll()
     unload(registry().form1);
 }
 
-} // namespace Windows
-
-bool Form1::isBlocked() const
+QWidget* windowOver(const QWidget& main)
 {
-    return Windows::windowOver(*this) != nullptr;
+    for (QObject* child : main.children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && w->isWindow() && w->isVisible() && w->windowModality() != Qt::NonModal)
+            return w;
+    }
+    return nullptr;
 }
-
-namespace Windows {
 
 void endProgram()
 {

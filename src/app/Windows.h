@@ -10,6 +10,7 @@ class Form3;
 class Form4;
 class Form9;
 class Päivän_vihje;
+class QWidget;
 
 namespace Windows {
 
@@ -31,6 +32,11 @@ void unloadColourDialog(int formNumber);
 Päivän_vihje& vihje();          // loads it (its load runs) when not loaded
 Päivän_vihje* loadedVihje();
 void unloadVihje();
+
+// The window that stands over the main window now (the tip of the day, the
+// settings window or one of its dialogs, shown as its window-modal child), if
+// one is shown.
+QWidget* windowOver(const QWidget& main);
 
 // Destroys every window (the end of the program, or of a test).
 void unloadAll();

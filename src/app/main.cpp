@@ -1,8 +1,8 @@
 // Nimivakka: the splash window loads the main window, and its timer shows it.
-#include "app/Fonts.h"
+#include "platform/Fonts.h"
 #include "app/Form4.h"
 #include "app/SessionEnd.h"
-#include "app/Virhe.h"
+#include "platform/Virhe.h"
 #include "app/Windows.h"
 #include "platform/QtFinnish.h"
 

@@ -1,14 +1,11 @@
 #include "appearance/Palette.h"
 
-#include "app/Form1.h"
 #include "appearance/Colours.h"
-#include "cards/CardFields.h"
+#include "appearance/MainWindowLook.h"
+#include "common/SettingKeys.h"
 #include "common/Twips.h"
-#include "platform/Picture.h"
 
-#include <QGroupBox>
-#include <QLabel>
-#include <QRadioButton>
+#include <QWidget>
 
 namespace ColourPalette {
 
@@ -40,48 +37,25 @@ int indexOf(const QString& text)
 QString groupKey(ColourGroup g)
 {
     switch (g) {
-    case ColourGroup::FrameBackground: return QStringLiteral("Kehysten Taustaväri");
-    case ColourGroup::FrameText: return QStringLiteral("Kehysten Teksti");
-    case ColourGroup::FieldBackground: return QStringLiteral("Kenttien Tausta");
-    case ColourGroup::FieldText: return QStringLiteral("Kenttien Teksti");
-    case ColourGroup::LabelText: return QStringLiteral("Tekstin Väri");
-    case ColourGroup::CardFileBackground: return QStringLiteral("Kortiston Tausta");
+    case ColourGroup::FrameBackground: return SettingKey::FrameBackground;
+    case ColourGroup::FrameText: return SettingKey::FrameText;
+    case ColourGroup::FieldBackground: return SettingKey::FieldBackground;
+    case ColourGroup::FieldText: return SettingKey::FieldText;
+    case ColourGroup::LabelText: return SettingKey::LabelText;
+    case ColourGroup::CardFileBackground: return SettingKey::CardFileBackground;
     }
     return {};
 }
 
-QList<QWidget*> groupMembers(const Form1& f, ColourGroup g)
-{
-    switch (g) {
-    case ColourGroup::FrameBackground:
-    case ColourGroup::FrameText:
-        return {f.OptionEtunimi,    f.Option2nimi,     f.OptionSukunimi,   f.OptionSyntymäpäivä, f.OptionKotinumero,
-                f.OptionTyönumero,  f.OptionMatkapuhelin, f.OptionFax,     f.OptionHakulaite,    f.OptionSähköposti,
-                f.OptionKotiosoite, f.OptionTyöosoite, f.OptionKaikki,     f.FrameMitäEtsitään,  f.FrameLista};
-    case ColourGroup::FieldBackground:
-    case ColourGroup::FieldText:
-        return {f.txtEtunimi,   f.txt2nimi,       f.txtSukunimi,    f.txtSyntymäpäivä, f.txtKotinumero,
-                f.txtTyönumero, f.txtMatkaPuhelin, f.txtFax,        f.txtHakulaite,    f.txtSähköposti,
-                f.txtSähköposti2, f.txtKotiosoite, f.txttyöosoite,  f.txtKello1,       f.txtKello2};
-    case ColourGroup::LabelText:
-        return {f.LabelEtunimi,    f.Label2nimi,       f.LabelSukunimi,   f.LabelSyntymäpäivä, f.LabelKotinumero,
-                f.Labeltyönumero,  f.LabelMatkapuhelin, f.LabelFax,       f.LabelHakulaite,    f.LabelSähköposti,
-                f.LabelSähköposti2, f.LabelKotiosoite, f.LabelTyöosoite,  f.LabelViiva,        f.lblKorttejaYhteensä};
-    case ColourGroup::CardFileBackground:
-        return {static_cast<QWidget*>(f.Picture1)};
-    }
-    return {};
-}
-
-void ApplyGroupColour(const Form1& f, ColourGroup g, const QColor& c)
+void ApplyGroupColour(const MainWindowLook& w, ColourGroup g, const QColor& c)
 {
     const bool background = g == ColourGroup::FrameBackground || g == ColourGroup::FieldBackground
         || g == ColourGroup::CardFileBackground;
-    for (QWidget* w : groupMembers(f, g)) {
+    for (QWidget* member : w.groupMembers(g)) {
         if (background)
-            Colours::setBackColor(w, c);
+            Colours::setBackColor(member, c);
         else
-            Colours::setForeColor(w, c);
+            Colours::setForeColor(member, c);
     }
 }
 

@@ -6,8 +6,7 @@
 #include <QList>
 #include <QString>
 
-class Form1;
-class QWidget;
+class MainWindowLook;
 
 namespace ColourPalette {
 inline constexpr int Count = 37;
@@ -20,10 +19,9 @@ enum class ColourGroup { FrameBackground, FrameText, FieldBackground, FieldText,
 
 // The group's setting key.
 QString groupKey(ColourGroup g);
-// The group's members on the main window, in the order they are coloured.
-QList<QWidget*> groupMembers(const Form1& f, ColourGroup g);
-// Gives every member of the group the colour, through the group's one property.
-void ApplyGroupColour(const Form1& f, ColourGroup g, const QColor& c);
+// Gives every member of the group on the main window the colour, in the
+// group's order, through the group's one property.
+void ApplyGroupColour(const MainWindowLook& w, ColourGroup g, const QColor& c);
 
 namespace BackgroundChoice {
 // "1" to "5": the built-in picture; 0 for any other text.

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <vector>
 
 namespace CardTable {
 
@@ -191,7 +192,7 @@ QString makeCriterion(const QString& column, const QString& value)
 
 // ---------------------------------------------------------------- Database
 
-std::unique_ptr<Database> Database::open(const QString& fileName)
+std::unique_ptr<Database> Database::open(const QString& fileName, Access access)
 {
     const QString path = FileLookup::resolve(fileName);
     const QFileInfo info(path);
@@ -200,7 +201,8 @@ std::unique_ptr<Database> Database::open(const QString& fileName)
     if (info.isDir())
         throw AppError(CannotOpenFile, QStringLiteral("Sen nimellä on kansio eikä tiedosto."));
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(info.absoluteFilePath().toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int rc = sqlite3_open_v2(info.absoluteFilePath().toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         fail(rc);
@@ -224,7 +226,7 @@ Database::~Database()
     sqlite3_close_v2(m_db);
 }
 
-std::unique_ptr<Recordset> Database::openTable(const QString& tableName)
+QString Database::storedName(const QString& tableName)
 {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NVCASE",
@@ -240,28 +242,48 @@ std::unique_ptr<Recordset> Database::openTable(const QString& tableName)
     sqlite3_finalize(s);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         fail(rc);
+    return stored;
+}
+
+QStringList Database::storedColumns(const QString& storedTable)
+{
+    QStringList out;
+    sqlite3_stmt* s = nullptr;
+    const QByteArray info = "PRAGMA table_info(" + quoted(storedTable) + ")";
+    int rc = sqlite3_prepare_v2(m_db, info.constData(), int(info.size()), &s, nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        out.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))));
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    return out;
+}
+
+QStringList Database::columnsOf(const QString& tableName)
+{
+    const QString stored = storedName(tableName);
+    return stored.isEmpty() ? QStringList() : storedColumns(stored);
+}
+
+std::unique_ptr<Recordset> Database::openTable(const QString& tableName)
+{
+    const QString stored = storedName(tableName);
     if (stored.isEmpty())
         throw AppError(TableNotFound, QStringLiteral("Tiedostossa ei ole korttitaulua '%1'.").arg(tableName));
 
     // The table's own columns, matched to the card columns in any letter case
     // (SQLite itself folds ASCII letters only, not ä or ö).
     std::array<QString, CardTable::ColumnCount> columns;
-    const QByteArray info = "PRAGMA table_info(" + quoted(stored) + ")";
-    rc = sqlite3_prepare_v2(m_db, info.constData(), int(info.size()), &s, nullptr);
-    if (rc != SQLITE_OK)
-        fail(rc);
     bool any = false;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        const QString column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+    for (const QString& column : storedColumns(stored)) {
         const int c = CardTable::columnIndex(column);
         if (c >= 0 && columns[size_t(c)].isEmpty()) {
             columns[size_t(c)] = column;
             any = true;
         }
     }
-    sqlite3_finalize(s);
-    if (rc != SQLITE_DONE)
-        fail(rc);
     if (!any)
         throw AppError(TableNotFound, QStringLiteral("Taulussa '%1' ei ole kortin tietoja.").arg(stored));
     std::unique_ptr<Recordset> r(new Recordset(m_db, stored, columns));
@@ -356,6 +378,40 @@ sqlite3_stmt* Recordset::findStmt(int column)
     if (rc != SQLITE_OK)
         fail(rc);
     return m_find[column];
+}
+
+void Recordset::readRows(quint32 columns, const std::function<void(CardTable::Values&)>& take)
+{
+    requireOpen();
+    const quint32 read = columns & m_present;
+    QByteArray select;
+    std::vector<int> order;
+    for (int c = 0; c < CardTable::ColumnCount; ++c)
+        if ((read >> c) & 1u) {
+            select += (order.empty() ? "" : ", ") + m_columns[size_t(c)];
+            order.push_back(c);
+        }
+    if (order.empty())
+        select = "NULL";
+    const QByteArray sql = "SELECT " + select + " FROM " + quoted(m_table) + " ORDER BY rowid";
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &s, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        fail(rc);
+    }
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(s, sqlite3_finalize);
+    CardTable::Values row;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(s, int(i)));
+            row[size_t(order[i])] = text ? QString::fromUtf16(text, sqlite3_column_bytes16(s, int(i)) / 2) : QString();
+        }
+        take(row);
+        row = {};
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc);
 }
 
 // The store of these columns (bit c: card column c), in column order as the

@@ -7,7 +7,9 @@
 #include "cards/CardTable.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -39,10 +41,12 @@ inline constexpr int LockWaitMs = 1000;
 
 class Database {
 public:
+    enum class Access { ReadWrite, ReadOnly };
+
     // Opens an existing file; the file is never created. Throws AppError:
     // 3024 file not found, 3051 cannot open (a folder, no right to it),
     // 3049 not a database or damaged, 3218 held by another program.
-    static std::unique_ptr<Database> open(const QString& fileName);
+    static std::unique_ptr<Database> open(const QString& fileName, Access access = Access::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -50,12 +54,18 @@ public:
     // Throws AppError 3078 when there is no such table or it holds none of
     // the card columns. The table may lack some of them (see Recordset).
     std::unique_ptr<Recordset> openTable(const QString& tableName);
+    // The columns of the table of that name (in any letter case), as the file
+    // names them, in the table's order; empty when the file has no such table.
+    QStringList columnsOf(const QString& tableName);
 
     sqlite3* handle() const { return m_db; }
     const QString& fileName() const { return m_fileName; }
 
 private:
     Database(sqlite3* db, QString fileName) : m_db(db), m_fileName(std::move(fileName)) {}
+    // The table's name as the file spells it; empty when there is none.
+    QString storedName(const QString& tableName);
+    QStringList storedColumns(const QString& storedTable);
     sqlite3* m_db;
     QString m_fileName;
 };
@@ -86,6 +96,10 @@ public:
     void Close();
 
     bool hasColumn(int column) const { return (m_present >> column) & 1u; }
+    // Every stored row in stored order, as a list reads the table: the card
+    // columns in `columns` (bit c: card column c) that the table has, the
+    // others empty. The current row and the row in progress stay as they are.
+    void readRows(quint32 columns, const std::function<void(CardTable::Values& row)>& take);
     // The criterion parsed and checked against this table; throws 3077 or 3070.
     Criterion checkCriterion(const QString& criterion) const;
 

@@ -1,106 +1,42 @@
-// The name search of the main window. Etsi asks for a name and makes the
-// first card whose chosen name field equals it the current one; Seuraava
-// goes on to the next such card. The search is kept in the hidden labels
-// MitäEtsitään (the text) and MistäEtsitään (the field), and toolbar button
-// "Seuraava" (9) is available only while the last search can go on.
-#include "app/Form1.h"
+#include "cards/NameSearch.h"
 
 #include "cards/CardDatabase.h"
-#include "cards/Data1.h"
-#include "common/AppError.h"
-#include "common/Text.h"
-#include "platform/ModalCalls.h"
-#include "platform/Toolbar.h"
 
-#include <QLabel>
-#include <QRadioButton>
+const std::array<SearchField, 3> SearchFields{{
+    {"etunimi", "Etsi Etunimi", "Etsi Etunimi", "Etsi Etunimi", "etunimi", "Etunimi"},
+    {"toinennnimi", "Etsi Toinen Nimi", "Etsi 2.Nimi", "Etsi Toinen Nimi", "2nimi", "2Nimi"},
+    {"Sukunimi", "Etsi Sukunimi", "Etsi Sukunimi", "Etsi Sukunimi", "Sukunimi", "Sukunimi"},
+}};
 
-namespace {
+namespace NameSearch {
 
-struct SearchField {
-    const char* column;         // as the criterion names it
-    const char* inputTitle;
-    const char* etsiNoMatch;     // title of the no-match message after Etsi
-    const char* seuraavaNoMatch; // and after Seuraava
-    const char* stored;          // caption of MistäEtsitään
-};
-
-constexpr SearchField Etunimi{"etunimi", "Etsi Etunimi", "Etsi Etunimi", "Etsi Etunimi", "etunimi"};
-constexpr SearchField ToinenNimi{"toinennnimi", "Etsi Toinen Nimi", "Etsi 2.Nimi", "Etsi Toinen Nimi", "2nimi"};
-constexpr SearchField Sukunimi{"Sukunimi", "Etsi Sukunimi", "Etsi Sukunimi", "Etsi Sukunimi", "Sukunimi"};
-
-QString u(const char* s)
+const SearchField& chosen(const std::array<bool, 3>& options)
 {
-    return QString::fromUtf8(s);
+    for (size_t i = 0; i < options.size(); ++i)
+        if (options[i])
+            return SearchFields[i];
+    return SearchFields[0];
+}
+
+const SearchField& searched(const QString& caption)
+{
+    for (const SearchField& f : SearchFields)
+        if (caption == QLatin1String(f.searched))
+            return f;
+    return SearchFields[0];
 }
 
 QString criterion(const SearchField& field, const QString& text)
 {
-    return Cards::makeCriterion(u(field.column), text);
+    return Cards::makeCriterion(QString::fromUtf8(field.column), text);
 }
 
-void noMatch(const QString& text, const char* title)
+int optionNamed(const QString& stored)
 {
-    modal().beep();
-    modal().msgBox(QStringLiteral("Nimeä ") + text.toUpper() + QStringLiteral(" ei löytynyt!"), 64, u(title));
+    for (size_t i = 0; i < SearchFields.size(); ++i)
+        if (stored == QString::fromUtf8(SearchFields[i].choice))
+            return int(i);
+    return -1;
 }
 
-
-} // namespace
-
-void Form1::Etsi()
-{
-    Err.Clear();
-    QString answer;
-    QString text;
-    try {
-        const SearchField& field = OptionEtunimi->isChecked() ? Etunimi
-            : Option2nimi->isChecked()                        ? ToinenNimi
-            : OptionSukunimi->isChecked()                     ? Sukunimi
-                                                              : Etunimi;
-        modal().beep();
-        answer = modal().inputBox(QStringLiteral("Mitä nimeä etsitään?"), u(field.inputTitle));
-        text = trimBlanks(answer);
-        if (!answer.isEmpty()) {
-            Toolbar1->setButtonEnabled(9, true);
-            Data1->FindFirst(criterion(field, text));
-            if (Data1->NoMatch()) {
-                Toolbar1->setButtonEnabled(9, false);
-                noMatch(text, field.etsiNoMatch);
-            }
-            MistäEtsitään->setText(u(field.stored));
-        }
-    } catch (const AppError& e) {
-        Err.Raise(e);
-        Toolbar1->setButtonEnabled(9, false);
-        virhe();
-    }
-    MitäEtsitään->setText(text);
-    if (answer.isEmpty())
-        Toolbar1->setButtonEnabled(9, false);
-    Err.Clear();
-}
-
-void Form1::Seuraava()
-{
-    const QString text = MitäEtsitään->text();
-    const QString from = MistäEtsitään->text();
-    const SearchField& field = from == QLatin1String("2nimi") ? ToinenNimi
-        : from == QLatin1String("Sukunimi")                    ? Sukunimi
-                                                               : Etunimi;
-    try {
-        Data1->FindNext(criterion(field, text));
-    } catch (const AppError& e) {
-        // As after a failed Etsi: this search cannot go on, a new Etsi can.
-        // The card shown and its typed text stay; so do the two labels.
-        Toolbar1->setButtonEnabled(9, false);
-        Err.Raise(e);
-        virhe();
-        Err.Clear();
-        return;
-    }
-    if (Data1->NoMatch()) {
-        Toolbar1->setButtonEnabled(9, false);
-        noMatch(text, field.seuraavaNoMatch);
-    }
-}
+} // namespace NameSearch

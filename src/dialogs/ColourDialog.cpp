@@ -1,14 +1,13 @@
 #include "dialogs/ColourDialog.h"
 
-#include "app/Fonts.h"
-#include "app/Form1.h"
-#include "app/Virhe.h"
-#include "app/Windows.h"
 #include "appearance/Colours.h"
-#include "cards/Data1.h"
+#include "appearance/MainWindowLook.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
+#include "dialogs/DialogWindows.h"
 #include "dialogs/Form9.h"
+#include "platform/Fonts.h"
+#include "platform/Virhe.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -66,7 +65,7 @@ QString ColourDialog::swatchName(int n)
     return QStringLiteral("Picture%1").arg(number);
 }
 
-ColourDialog::ColourDialog(int form) : m_config(config(form))
+ColourDialog::ColourDialog(int form, DialogWindows& windows) : m_config(config(form)), m_windows(windows)
 {
     Fonts::install();
     setObjectName(QStringLiteral("Form%1").arg(form));
@@ -133,7 +132,7 @@ void ColourDialog::ok()
 {
     const int n = chosen();
     const QColor colour = ColourPalette::colour(n);
-    Form1& main = Windows::form1();
+    MainWindowLook& main = m_windows.mainWindow();
     const auto save = [&] { saveSettings({{key(), QString::number(n)}}); };
     if (m_config.appliesBeforeSaving) {
         ApplyGroupColour(main, m_config.group, colour);
@@ -141,16 +140,16 @@ void ColourDialog::ok()
     } else {
         save();
         if (m_config.setsData1)
-            main.Data1->setBackColor(colour);
+            main.setNavigatorColour(colour);
         ApplyGroupColour(main, m_config.group, colour);
     }
     const int form = m_config.form;
     if (m_config.unloadsBeforeShowingSettings) {
-        Windows::unloadColourDialog(form);
-        Windows::form9().show();
+        m_windows.unloadColourDialog(form);
+        m_windows.settingsWindow().show();
     } else {
-        Windows::form9().show();
-        Windows::unloadColourDialog(form);
+        m_windows.settingsWindow().show();
+        m_windows.unloadColourDialog(form);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 
+class DialogWindows;
 class QFrame;
 class QGroupBox;
 class QPushButton;
@@ -34,7 +35,7 @@ public:
     // The configuration of Form<form>; form must be one of the six.
     static const Config& config(int form);
 
-    explicit ColourDialog(int form);
+    ColourDialog(int form, DialogWindows& windows);
     // Chooses the stored index, when the key holds one.
     void load();
     // "&Ok".
@@ -62,4 +63,5 @@ protected:
 
 private:
     const Config& m_config;
+    DialogWindows& m_windows;
 };

@@ -1,16 +1,17 @@
 #include "dialogs/Form3.h"
 
-#include "app/Fonts.h"
-#include "app/Form1.h"
-#include "app/Virhe.h"
-#include "app/Windows.h"
+#include "appearance/MainWindowLook.h"
 #include "appearance/Palette.h"
 #include "common/AppError.h"
+#include "common/SettingKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
+#include "dialogs/DialogWindows.h"
 #include "dialogs/Form9.h"
+#include "platform/Fonts.h"
 #include "platform/ModalCalls.h"
 #include "platform/Picture.h"
+#include "platform/Virhe.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -18,7 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-Form3::Form3()
+Form3::Form3(DialogWindows& windows) : m_windows(windows)
 {
     Fonts::install();
     setObjectName(QStringLiteral("Form3"));
@@ -99,8 +100,8 @@ void Form3::load()
 {
     SettingsStore& s = SettingsStore::instance();
     try {
-        const QString choice = s.read(QStringLiteral("Taustakuva"));
-        const QString path = s.read(QStringLiteral("Oman Kuvan Polku"));
+        const QString choice = s.read(SettingKey::Background);
+        const QString path = s.read(SettingKey::OwnPicture);
         Labelomakuva->setText(path);
         if (const int n = BackgroundChoice::builtIn(choice))
             builtInOption(n)->setChecked(true);
@@ -132,7 +133,7 @@ void Form3::valitseOmaKuva()
 
 void Form3::ok()
 {
-    Form1& main = Windows::form1();
+    MainWindowLook& main = m_windows.mainWindow();
     const QString path = Labelomakuva->text();
     // The first chosen option decides.
     int chosen = 0;
@@ -140,18 +141,18 @@ void Form3::ok()
         if (builtInOption(n)->isChecked())
             chosen = n;
     if (chosen) {
-        saveSettings({{QStringLiteral("Taustakuva"), QString::number(chosen)}});
-        main.Image1->setPicture(builtIn(chosen)->picture());
+        saveSettings({{SettingKey::Background, QString::number(chosen)}});
+        main.setBackgroundPicture(builtIn(chosen)->picture());
     } else if (OptionEimitään->isChecked()) {
-        saveSettings({{QStringLiteral("Taustakuva"), BackgroundChoice::None}});
-        main.Image1->setPicture(QPixmap());
+        saveSettings({{SettingKey::Background, BackgroundChoice::None}});
+        main.setBackgroundPicture(QPixmap());
     } else if (Optionomakuva->isChecked()) {
-        saveSettings({{QStringLiteral("Taustakuva"), BackgroundChoice::Own},
-                      {QStringLiteral("Oman Kuvan Polku"), path}});
-        main.Image1->setPicture(Image6->picture());
+        saveSettings({{SettingKey::Background, BackgroundChoice::Own},
+                      {SettingKey::OwnPicture, path}});
+        main.setBackgroundPicture(Image6->picture());
     }
-    Windows::unloadForm3(); // the main window keeps the picture it was given
-    Windows::form9().show();
+    m_windows.unloadBackgroundDialog(); // the main window keeps the picture it was given
+    m_windows.settingsWindow().show();
 }
 
 void Form3::closeEvent(QCloseEvent* event)

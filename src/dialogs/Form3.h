@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class DialogWindows;
 class ImageBox;
 class QGroupBox;
 class QLabel;
@@ -12,7 +13,7 @@ class QRadioButton;
 
 class Form3 : public QWidget {
 public:
-    Form3();
+    explicit Form3(DialogWindows& windows);
     void load();
 
     // The built-in picture n (1 to 5).
@@ -46,4 +47,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    DialogWindows& m_windows;
 };

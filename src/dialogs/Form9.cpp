@@ -1,15 +1,15 @@
 #include "dialogs/Form9.h"
 
-#include "app/Fonts.h"
-#include "app/Form1.h"
-#include "app/Virhe.h"
-#include "app/Windows.h"
+#include "appearance/MainWindowLook.h"
 #include "common/AppError.h"
+#include "common/SettingKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
 #include "dialogs/ColourDialog.h"
+#include "dialogs/DialogWindows.h"
 #include "dialogs/Form3.h"
-#include "platform/Toolbar.h"
+#include "platform/Fonts.h"
+#include "platform/Virhe.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -27,7 +27,7 @@ QString switchText(const QCheckBox* box)
 
 } // namespace
 
-Form9::Form9()
+Form9::Form9(DialogWindows& windows) : m_windows(windows)
 {
     Fonts::install();
     setObjectName(QStringLiteral("Form9"));
@@ -92,12 +92,12 @@ Form9::Form9()
 void Form9::load()
 {
     const SettingsStore& s = SettingsStore::instance();
-    CheckTyökalupalkinKehys->setChecked(s.read(QStringLiteral("Työkalupalkin Kehys")) != QStringLiteral("0"));
+    CheckTyökalupalkinKehys->setChecked(s.read(SettingKey::ToolbarBorder) != QStringLiteral("0"));
     // The tip window opens at start unless the text is exactly "0"; the box
     // says the same, so that "&Ok" keeps what the start does.
-    Check1->setChecked(s.read(QStringLiteral("Näytä Vihje")) != QStringLiteral("0"));
-    Check3->setChecked(s.read(QStringLiteral("Tallenna Valinnat")) == QStringLiteral("1"));
-    Check2->setChecked(s.read(QStringLiteral("Tulosta Paperille")) == QStringLiteral("1"));
+    Check1->setChecked(s.read(SettingKey::ShowTip) != QStringLiteral("0"));
+    Check3->setChecked(s.read(SettingKey::SaveChoices) == QStringLiteral("1"));
+    Check2->setChecked(s.read(SettingKey::PrintOnPaper) == QStringLiteral("1"));
 }
 
 void Form9::vaihda(QPushButton* button)
@@ -108,10 +108,10 @@ void Form9::vaihda(QPushButton* button)
     hide();
     QWidget* dialog = nullptr;
     if (button == Command1)
-        dialog = &Windows::form3();
+        dialog = &m_windows.backgroundDialog();
     for (const auto& [b, form] : colourRows)
         if (button == b)
-            dialog = &Windows::colourDialog(form);
+            dialog = &m_windows.colourDialog(form);
     if (dialog) {
         dialog->show();
         dialog->activateWindow();
@@ -120,15 +120,14 @@ void Form9::vaihda(QPushButton* button)
 
 void Form9::ok()
 {
-    Form1& main = Windows::form1();
-    main.Toolbar1->setBorderStyle(CheckTyökalupalkinKehys->isChecked() ? 1 : 0);
+    m_windows.mainWindow().setToolbarBorder(CheckTyökalupalkinKehys->isChecked() ? 1 : 0);
     saveSettings({
-        {QStringLiteral("Työkalupalkin Kehys"), switchText(CheckTyökalupalkinKehys)},
-        {QStringLiteral("Näytä Vihje"), switchText(Check1)},
-        {QStringLiteral("Tallenna Valinnat"), switchText(Check3)},
-        {QStringLiteral("Tulosta Paperille"), switchText(Check2)},
+        {SettingKey::ToolbarBorder, switchText(CheckTyökalupalkinKehys)},
+        {SettingKey::ShowTip, switchText(Check1)},
+        {SettingKey::SaveChoices, switchText(Check3)},
+        {SettingKey::PrintOnPaper, switchText(Check2)},
     });
-    Windows::unloadForm9(); // the main window takes input again
+    m_windows.unloadSettingsWindow(); // the main window takes input again
 }
 
 void Form9::closeEvent(QCloseEvent* event)

@@ -10,13 +10,14 @@
 #include <initializer_list>
 #include <utility>
 
+class DialogWindows;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 
 class Form9 : public QWidget {
 public:
-    Form9();
+    explicit Form9(DialogWindows& windows);
     // Sets the four switches from the settings store.
     void load();
 
@@ -47,10 +48,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    DialogWindows& m_windows;
 };
 
 // Saves, in order, the choices that a window confirms: the settings window,
-// one of its dialogs, or the tip window's switch as it closes. A store that cannot be written is reported ("Ohjelmassa tapahtui
-// virhe 75") and the rest is not tried; the caller goes on as after a good
-// save, so that its window still closes and what it applied stays for this run.
+// one of its dialogs, or the tip window's switch as it closes. A store that
+// cannot be written is reported ("Ohjelmassa tapahtui virhe 75") and the rest
+// is not tried; the caller goes on as after a good save, so that its window
+// still closes and what it applied stays for this run.
 void saveSettings(std::initializer_list<std::pair<QString, QString>> values);

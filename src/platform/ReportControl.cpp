@@ -2,7 +2,6 @@
 
 #include "platform/FileLookup.h"
 #include "platform/PrintQueue.h"
-#include "platform/ReportData.h"
 #include "platform/ReportErrors.h"
 #include "platform/ReportLayout.h"
 #include "platform/ReportPreview.h"
@@ -18,11 +17,6 @@
 #include <QTimer>
 
 #include <optional>
-
-namespace {
-// The longest a slice of layout or printing keeps the event loop waiting.
-constexpr int kSliceMs = 15;
-}
 
 namespace Report {
 
@@ -74,7 +68,7 @@ private:
     void slice()
     {
         if (m_layout) {
-            if (!m_layout->step(kSliceMs))
+            if (!m_layout->step(ReportControl::SliceMs))
                 return;
             m_doc = m_layout->document();
             m_layout.reset();
@@ -117,13 +111,15 @@ private:
         }
         QElapsedTimer clock;
         clock.start();
-        while (m_page <= m_last && clock.elapsed() < kSliceMs) {
+        while (m_page <= m_last) { // a page at least
             if (m_page > m_first && !p.newPage()) {
                 m_painter.end();
                 return fail();
             }
             paintSheet(m_painter, *m_doc, m_page, p.resolution());
             ++m_page;
+            if (clock.elapsed() >= ReportControl::SliceMs)
+                break;
         }
         if (m_page <= m_last)
             return;
@@ -184,7 +180,10 @@ ReportControl::ActionSetting& ReportControl::ActionSetting::operator=(int value)
     return *this;
 }
 
-ReportControl::ReportControl(QObject* parent) : QObject(parent) {}
+ReportControl::ReportControl(Report::RowReader readRows, QObject* parent)
+    : QObject(parent), m_readRows(std::move(readRows))
+{
+}
 
 ReportControl::~ReportControl()
 {
@@ -238,7 +237,6 @@ void ReportControl::jobDone(Report::Job* job, std::shared_ptr<const Report::Repo
     m_last = std::move(doc);
     m_jobs.removeAll(job);
     job->deleteLater();
-    emit finished();
 }
 
 void ReportControl::jobFailed(Report::Job* job, const AppError& e)
@@ -252,7 +250,6 @@ void ReportControl::lateError(const AppError& e)
 {
     if (onLateError)
         onLateError(e);
-    emit failed(e.number());
 }
 
 void ReportControl::watchJob(const QString& printer, int jobId, const QString& title)
@@ -315,7 +312,7 @@ void ReportControl::run()
         throw AppError(ReportError::BadDestination, QStringLiteral("Tuntematon tulostuskohde %1").arg(Destination));
     Report::Source source;
     source.tmpl = Report::loadTemplate(templatePath(ReportFileName));
-    source.rows = std::make_shared<const Report::Rows>(Report::readCards(cardFile(DataFiles[0], CardFileInUse), source.tmpl));
+    source.rows = std::make_shared<const Report::Rows>(m_readRows(cardFile(DataFiles[0], CardFileInUse), source.tmpl));
     source.title = WindowTitle;
     source.date = QLocale(QLocale::Finnish, QLocale::Finland).toString(QDate::currentDate(), QStringLiteral("d.M.yyyy"));
 

@@ -11,6 +11,9 @@
 //
 // The settings stay as they were set, between runs and after a failure.
 //
+// The control reads the list's rows through the row reader it is made with,
+// which knows the data file (the card file) and its columns.
+//
 // A run checks and reads everything before it returns: the template, the card
 // file and, for the printer, that there is a default printer. Those failures
 // come back as AppError (numbers in ReportErrors.h). The cards are then laid
@@ -26,6 +29,7 @@
 // ReportError::PrintFailed.
 
 #include "common/AppError.h"
+#include "platform/ReportLayout.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,14 +47,15 @@ class JobWatch;
 }
 
 namespace Report {
-struct ReportDocument;
-struct Source;
 class Job;
+
+// Reads the rows of a list from the data file: resolves the template's
+// columns against the file (resolveColumns) and returns the rows in the order
+// the list shows them. Throws AppError with a report error number.
+using RowReader = std::function<Rows(const QString& dataFile, ReportTemplate& tmpl)>;
 }
 
 class ReportControl : public QObject {
-    Q_OBJECT
-
 public:
     // The list of data files, addressed by index from 0; an entry set beyond
     // the end makes the list longer.
@@ -77,7 +82,7 @@ public:
         int m_value = 0;
     };
 
-    explicit ReportControl(QObject* parent = nullptr);
+    explicit ReportControl(Report::RowReader readRows, QObject* parent = nullptr);
     ~ReportControl() override;
 
     DataFileList DataFiles;
@@ -102,7 +107,12 @@ public:
     // The name of a list's print job.
     static QString documentName(const QString& title);
 
-    // Failures that come after run() has returned.
+    // The longest, in milliseconds, that a slice of layout or printing keeps
+    // the event loop waiting; a slice lays out a row or prints a page at least.
+    static inline int SliceMs = 15;
+
+    // Failures that come after run() has returned, and after a print from a
+    // preview window: the one way they reach the program.
     std::function<void(const AppError&)> onLateError;
 
     // True while a run is still laying out or sending pages to a printer.
@@ -114,12 +124,6 @@ public:
     // The pages of the last run that completed.
     std::shared_ptr<const Report::ReportDocument> lastDocument() const { return m_last; }
 
-signals:
-    // A run has opened its window or handed its pages to the printer.
-    void finished();
-    // A run failed after it had returned; the number is the error's.
-    void failed(int number);
-
 private:
     friend class Report::Job;
     void startJob(Report::Job* job);
@@ -129,6 +133,7 @@ private:
     void lateError(const AppError& e);
     void addPreview(QWidget* w);
 
+    Report::RowReader m_readRows;
     QList<Report::Job*> m_jobs;
     QList<PrintQueue::JobWatch*> m_watches; // children of this control, deleted once their job has ended
     QList<QPointer<QWidget>> m_previews;

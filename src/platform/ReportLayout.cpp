@@ -133,7 +133,7 @@ QString lineText(const TemplateLine& line, const Row& row)
 {
     const auto value = [&](const TemplateItem& it) -> const QString& {
         static const QString none;
-        return it.column >= 0 ? row[size_t(it.column)] : none;
+        return it.column >= 0 && size_t(it.column) < row.size() ? row[size_t(it.column)] : none;
     };
     const size_t n = line.items.size();
     // Which column items have text, and where the first and last column stand.
@@ -182,7 +182,7 @@ Layout::Layout(ReportTemplate tmpl, std::shared_ptr<const Rows> rows, QString ti
     m_doc->title = std::move(title);
     m_doc->date = std::move(date);
     m_doc->geometry = geometry;
-    m_doc->cards = int(m_rows->size());
+    m_doc->rows = int(m_rows->size());
 
     int shares = 0;
     for (const TemplateColumn& c : m_tmpl.columns)

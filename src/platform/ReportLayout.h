@@ -13,7 +13,6 @@
 // A layout runs in steps of a given time so that the caller can lay out a long
 // list in slices between events; run() does it all at once.
 
-#include "cards/CardTable.h"
 #include "platform/ReportTemplate.h"
 
 #include <QElapsedTimer>
@@ -70,13 +69,15 @@ struct ReportDocument {
     QString date;
     PageGeometry geometry;
     std::vector<ReportPage> pages;
-    int cards = 0;
+    int rows = 0;
 };
 
-using Row = CardTable::Values;
+// One row of a list: its values by column, in the order of the columns the
+// template was resolved against (resolveColumns); a row may be shorter.
+using Row = std::vector<QString>;
 using Rows = std::vector<Row>;
 
-// The text of one template line for one card, or nothing (all its columns
+// The text of one template line for one row, or nothing (all its columns
 // empty), by the rule in ReportTemplate.h.
 QString lineText(const TemplateLine& line, const Row& row);
 

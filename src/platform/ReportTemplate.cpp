@@ -1,6 +1,5 @@
 #include "platform/ReportTemplate.h"
 
-#include "cards/CardTable.h"
 #include "platform/ReportErrors.h"
 
 #include <QFile>
@@ -151,15 +150,18 @@ ReportTemplate parseTemplate(const QString& text)
     return t;
 }
 
-void resolveColumns(ReportTemplate& t, const QStringList& tableColumns)
+void resolveColumns(ReportTemplate& t, const QStringList& columns, const QStringList& present)
 {
     for (TemplateColumn& c : t.columns)
         for (TemplateLine& l : c.lines)
             for (TemplateItem& item : l.items) {
                 if (!item.isColumn)
                     continue;
-                item.column = CardTable::columnIndex(item.text);
-                if (item.column < 0 || !tableColumns.contains(CardTable::columnName(item.column), Qt::CaseInsensitive))
+                item.column = -1;
+                for (qsizetype i = 0; i < columns.size() && item.column < 0; ++i)
+                    if (columns[i].compare(item.text, Qt::CaseInsensitive) == 0)
+                        item.column = int(i);
+                if (item.column < 0 || !present.contains(columns[item.column], Qt::CaseInsensitive))
                     throw AppError(ReportError::ColumnMissing,
                                    QStringLiteral("Raporttipohja, rivi %1: korttitiedostossa ei ole saraketta %2")
                                        .arg(item.line)

@@ -1,8 +1,7 @@
 #pragma once
-// List templates: which card columns a list shows and how, in a small text
-// format of our own. A template names columns and texts only; what is read
-// from the card file is decided by the report control from its own list of
-// known columns (see ReportControl.cpp).
+// List templates: which columns of the data a list shows and how, in a small
+// text format of our own. A template names columns and texts only; the rows'
+// source says which columns there are and reads them (resolveColumns).
 //
 // The format (UTF-8, one statement a line):
 //
@@ -13,18 +12,18 @@
 //                                 and its heading
 //   rivi lihava sukunimi ", " etunimi
 //                                 a line of the column's cell, under the last
-//                                 "sarake": card columns (bare names, any letter
-//                                 case) and texts in double quotes (a backslash
-//                                 before " or itself keeps it in the text);
-//                                 "lihava" first makes the line bold
+//                                 "sarake": columns of the data (bare names, any
+//                                 letter case) and texts in double quotes (a
+//                                 backslash before " or itself keeps it in the
+//                                 text); "lihava" first makes the line bold
 //
-// Every card is one row of the list, in the order of surname, then first
-// name, and each of its cells holds the column's lines. A line whose card
+// Every row of the data (a card) is one row of the list, in the order its
+// source gives, and each of its cells holds the column's lines. A line whose
 // columns are all empty is left out; a text in a line shows only where it
-// joins something: a text before the first card column or after the last one
+// joins something: a text before the first column or after the last one
 // shows when any of the line's columns has text, a text between two columns
 // shows when a column before it and a column after it both have text. Line
-// breaks inside a card column (addresses) start new lines; long lines wrap
+// breaks inside a column's value (addresses) start new lines; long lines wrap
 // at blanks.
 
 #include <QString>
@@ -38,7 +37,7 @@ struct TemplateItem {
     bool isColumn = false;
     QString text;           // the column's name as written, or the text itself
     int line = 0;           // line number in the template (for messages)
-    int column = -1;        // the card column, once resolved
+    int column = -1;        // the column's index in the rows, once resolved
 };
 
 struct TemplateLine {
@@ -54,16 +53,17 @@ struct TemplateColumn {
 
 struct ReportTemplate {
     std::vector<TemplateColumn> columns;
-    // Every card column named, in order of first use, as written.
+    // Every column named, in order of first use, as written.
     QStringList columnNames() const;
 };
 
 // Throws AppError ReportError::BadTemplate, with the line and what is wrong.
 ReportTemplate parseTemplate(const QString& text);
-// Finds each named column among the card table's known columns, and checks
-// that the card file's table has it (tableColumns: its column names). Throws
-// AppError ReportError::ColumnMissing for the first name that fails.
-void resolveColumns(ReportTemplate& t, const QStringList& tableColumns);
+// Finds each named column among `columns`, the columns of the rows in their
+// order (an item's column becomes its index there), and checks that the data
+// file has it (`present`: the names the file has). Names match in any letter
+// case. Throws AppError ReportError::ColumnMissing for the first that fails.
+void resolveColumns(ReportTemplate& t, const QStringList& columns, const QStringList& present);
 // Reads and parses the file. Throws ReportError::TemplateNotFound when it
 // cannot be read, BadTemplate when it does not parse.
 ReportTemplate loadTemplate(const QString& path);

@@ -2,7 +2,8 @@
 // The main window's toolbar: buttons addressed by their 1-based index, each
 // with a key, a caption under its image and a tooltip; separators have none.
 // A click on an available button reports the button's key; unavailable buttons
-// raise no click. Border style 0 shows no border, 1 a single border.
+// raise no click. Border style 0 shows no border, 1 a single border. The main
+// window's command buttons are named by caption (Toolbar::Uusi is index 1).
 
 #include <QFrame>
 #include <QString>
@@ -22,6 +23,11 @@ public:
         QString toolTip;
         QString image;     // resource path
         bool enabled = true;
+    };
+
+    // The main window's command buttons by their index; 5, 7, 10 and 12 are separators.
+    enum Button {
+        Uusi = 1, Lisää = 2, Poista = 3, Peruuta = 4, Asetukset = 6, Etsi = 8, Seuraava = 9, Lista = 11, Ohje = 13
     };
 
     explicit Toolbar(QWidget* parent = nullptr);

@@ -1,4 +1,4 @@
-#include "app/Virhe.h"
+#include "platform/Virhe.h"
 
 #include "common/AppError.h"
 #include "platform/ModalCalls.h"
@@ -40,10 +40,3 @@ void guarded(const std::function<void()>& handler)
 }
 
 } // namespace Virhe
-
-#include "app/Form1.h"
-
-void Form1::virhe()
-{
-    Virhe::show(Err.Number);
-}

@@ -15,19 +15,10 @@
 #include "common/AppError.h"
 #include "common/Text.h"
 #include "platform/ModalCalls.h"
-#include "platform/Toolbar.h"
 
 #include <QChar>
 
 namespace {
-
-// Shows a failure with virhe's message; nothing stays pending afterwards.
-void report(Form1& f, const AppError& e)
-{
-    f.Err.Raise(e);
-    f.virhe();
-    f.Err.Clear();
-}
 
 // Päivitä, at the end of a command. When the recount cannot open the file,
 // the count is read through the data control's own connection instead, so
@@ -46,24 +37,17 @@ void recount(Form1& f, bool alreadyReported)
             }
         }
         if (!alreadyReported)
-            report(f, e);
+            f.report(e);
     }
 }
 
 
 } // namespace
 
-// "Seuraava" (9) is unavailable while a new card is typed, as "Etsi" is:
-// a find from there would store the new card over the card found. Lisää and
-// Peruuta give it back as it was before Uusi.
 void Form1::Uusi()
 {
     if (!Data1->isOpen() && Data1->reopen()) // the card file can be used after all
         cardsReopened();
-    const bool listaWas = Toolbar1->isButtonEnabled(11);
-    const bool asetuksetWas = Toolbar1->isButtonEnabled(6);
-    Toolbar1->setButtonEnabled(11, false);
-    Toolbar1->setButtonEnabled(6, false);
     try {
         if (count() > 0)
             Data1->MoveFirst(); // stores what was typed into the card shown
@@ -72,28 +56,15 @@ void Form1::Uusi()
         // No new card was begun: the window stays as it was, the card shown
         // and its typed text included. Without a card file no card can be
         // made in this run, so "Uusi" goes too.
-        Toolbar1->setButtonEnabled(6, asetuksetWas);
-        Toolbar1->setButtonEnabled(11, listaWas);
         if (Data1->openErrorNumber() == ErrorNumber::DatabaseNotFound)
-            Toolbar1->setButtonEnabled(1, false);
-        report(*this, e);
+            setState(WindowState::NoCardFile);
+        report(e);
         return;
     }
-    m_seuraavaBeforeUusi = Toolbar1->isButtonEnabled(9);
     for (BoundField* f : fields())
         f->setFieldText(QString());
-    txtEtunimi->setEnabled(true);
+    setState(WindowState::Adding);
     txtEtunimi->setFocus();
-    for (BoundField* f : fields())
-        if (f->widget() != txtEtunimi)
-            f->widget()->setEnabled(true);
-    Toolbar1->setButtonEnabled(3, false);
-    Toolbar1->setButtonEnabled(2, true);
-    Data1->setNavigatorEnabled(false);
-    Toolbar1->setButtonEnabled(8, false);
-    Toolbar1->setButtonEnabled(9, false);
-    Toolbar1->setButtonEnabled(1, false);
-    Toolbar1->setButtonEnabled(4, true);
 }
 
 void Form1::Lisää()
@@ -111,21 +82,13 @@ void Form1::Lisää()
             Data1->AddNew(); // stores the card typed, begins another
             stored = true;
             Data1->MoveLast(); // the card just stored; the other one is dropped
-            Toolbar1->setButtonEnabled(3, true);
-            Toolbar1->setButtonEnabled(2, false);
-            Toolbar1->setButtonEnabled(8, true);
-            Toolbar1->setButtonEnabled(1, true);
-            Toolbar1->setButtonEnabled(6, true);
-            Toolbar1->setButtonEnabled(4, false);
-            Toolbar1->setButtonEnabled(11, true);
-            Toolbar1->setButtonEnabled(9, m_seuraavaBeforeUusi);
-            Data1->setNavigatorEnabled(true);
+            setState(WindowState::Browsing);
         } catch (const AppError& e) {
             // Not stored: the window stays in Adding with every text typed,
             // to be added again. Stored but not shown: the empty card begun
             // after it stays, and the window is in Adding for a next card.
             failed = true;
-            report(*this, e);
+            report(e);
         }
     }
     // A card that was not stored leaves the count as it is.
@@ -135,32 +98,15 @@ void Form1::Lisää()
 
 void Form1::Peruuta()
 {
-    const bool navigatorWas = Data1->NavigatorEnabled();
-    Data1->setNavigatorEnabled(true);
     try {
         Data1->Refresh(); // drops the card being typed; the first card becomes current
     } catch (const AppError& e) {
         // Nothing was dropped: the card stays on screen in Adding, to be
         // added or cancelled again.
-        Data1->setNavigatorEnabled(navigatorWas);
-        report(*this, e);
+        report(e);
         return;
     }
-    Toolbar1->setButtonEnabled(1, true);
-    Toolbar1->setButtonEnabled(6, true);
-    Toolbar1->setButtonEnabled(2, false);
-    Toolbar1->setButtonEnabled(4, false);
-    Toolbar1->setButtonEnabled(9, m_seuraavaBeforeUusi);
-    if (count() > 0) {
-        Toolbar1->setButtonEnabled(3, true);
-        Toolbar1->setButtonEnabled(8, true);
-        Toolbar1->setButtonEnabled(11, true);
-        enableFields(true);
-    } else {
-        Toolbar1->setButtonEnabled(3, false);
-        Toolbar1->setButtonEnabled(8, false);
-        enableFields(false);
-    }
+    setState(count() > 0 ? WindowState::Browsing : WindowState::Empty);
 }
 
 void Form1::Poista()
@@ -180,7 +126,7 @@ void Form1::Poista()
             // A card that could not be deleted stays, as after Cancel; the
             // steps below run all the same.
             failed = true;
-            report(*this, e);
+            report(e);
         }
     }
     if (count() > 0)

@@ -8,7 +8,7 @@
 
 class AppError;
 
-// The error pending in a handler: set by its trap, read by Form1::virhe.
+// The error pending in a handler: set by its trap, read by the main window's virhe.
 struct PendingError {
     int Number = 0;
     QString Description;

@@ -1,5 +1,6 @@
-// Help, the tip of the day from the menu, and the about box.
+// Help, the help menu, the tip of the day from the menu, and the about box.
 #include "app/Form1.h"
+
 #include "app/PaivanVihje.h"
 #include "app/Windows.h"
 #include "common/AppError.h"

@@ -1,4 +1,4 @@
-#include "platform/ScriptedModalCalls.h"
+#include "ScriptedModalCalls.h"
 
 #include "common/AppError.h"
 
