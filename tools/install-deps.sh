@@ -10,8 +10,8 @@ packages=(
   # building
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libsqlite3-dev libcups2-dev
-  # running: the card file's SQL driver, fonts, Qt's own texts in Finnish
-  libqt6sql6-sqlite fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
+  # running: fonts, Qt's own texts in Finnish
+  fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(cups cups-client printer-driver-cups-pdf poppler-utils)
