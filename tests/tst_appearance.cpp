@@ -120,6 +120,7 @@ private slots:
 
     void paletteLookup_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("index");
         QTest::newRow("1") << "1" << 1;
@@ -134,6 +135,7 @@ private slots:
         QTest::newRow("38") << "38" << 0;
         QTest::newRow("empty") << "" << 0;
         QTest::newRow("word") << "musta" << 0;
+        // clang-format on
     }
 
     void paletteLookup()
@@ -180,6 +182,7 @@ private slots:
     // that property only; Data1 follows the field background alone.
     void storedColourAtStart_data()
     {
+        // clang-format off
         QTest::addColumn<int>("group");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("index"); // 0: nothing changes
@@ -196,6 +199,7 @@ private slots:
             QTest::addRow("%s '%s'", name, invalid[i]) << int(g) << QString(invalid[i]) << 0;
             ++i;
         }
+        // clang-format on
     }
 
     void storedColourAtStart()
@@ -252,6 +256,7 @@ private slots:
 
     void backgroundChoice_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("picture"); // 1-5 built-in, 0 none
@@ -265,6 +270,7 @@ private slots:
         QTest::newRow("blank before 2") << " 2" << "" << 4;
         QTest::newRow("6") << "6" << "" << 4;
         QTest::newRow("nothing") << "" << "" << 4;
+        // clang-format on
     }
 
     void backgroundChoice()
@@ -324,6 +330,7 @@ private slots:
     // A file that holds no whole picture keeps picture 4, without a message.
     void notAPictureAtStartIsSilent_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("text") << QByteArray("ei kuva");
         QImage image(40, 30, QImage::Format_RGB32);
@@ -332,6 +339,7 @@ private slots:
         QBuffer buffer(&bitmap);
         QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "BMP"));
         QTest::newRow("bitmap cut short") << bitmap.left(bitmap.size() - 100);
+        // clang-format on
     }
 
     void notAPictureAtStartIsSilent()
@@ -352,6 +360,7 @@ private slots:
 
     void toolbarBorder_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("keep");
         QTest::addColumn<int>("border");
@@ -363,6 +372,7 @@ private slots:
         QTest::newRow("blank before 0") << " 0" << "0" << 1;
         QTest::newRow("0 blank after") << "0 " << "0" << 1;
         QTest::newRow("00") << "00" << "0" << 1;
+        // clang-format on
     }
 
     void toolbarBorder()
@@ -379,6 +389,7 @@ private slots:
 
     void restoredChoices_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("keep");
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("list");
@@ -401,6 +412,7 @@ private slots:
         QTest::newRow("blank after") << "1" << "Etunimi " << "Fax " << "OptionSukunimi" << "OptionKaikki";
         for (const char* keep : {"0", " 1", "1 ", "01", ""})
             QTest::addRow("keep '%s'", keep) << keep << "2Nimi" << "Työosoite" << "OptionSukunimi" << "OptionKaikki";
+        // clang-format on
     }
 
     void restoredChoices()

@@ -197,6 +197,7 @@ class TestCommands : public QObject {
 private slots:
     void stateAfterEachCommand_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("start");  // surnames of the cards in the table
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("state");
@@ -261,6 +262,7 @@ private slots:
         QTest::newRow("Lisää, no recount")
             << two << QStringList{"away", "uusi", "type:Cedercreutz", "lisää"} << "Browsing" << "3" << "Cedercreutz"
             << QStringList{"Aho", "Berg", "Cedercreutz"};
+        // clang-format on
     }
 
     // Each case runs with "Seuraava" unavailable and available: it is
@@ -306,6 +308,7 @@ private slots:
 
     void seuraavaWhileANewCardIsTyped_data()
     {
+        // clang-format off
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<bool>("seuraava");       // available at the end
         QTest::addColumn<QStringList>("stored");  // surnames stored at the end
@@ -323,6 +326,7 @@ private slots:
         QTest::newRow("no search before")
             << QStringList{"uusi", "seuraava", "type:Uusinen", "peruuta"} << false
             << QStringList{"Virtanen", "Aho", "Virtanen"};
+        // clang-format on
     }
 
     // "Seuraava" is unavailable while a new card is typed, as "Etsi" is, so
@@ -456,6 +460,7 @@ private slots:
 
     void deleteQuestion_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("etunimi");
         QTest::addColumn<QString>("sukunimi");
         QTest::addColumn<QString>("title");
@@ -463,6 +468,7 @@ private slots:
         QTest::newRow("blanks around, ä ö å") << "  äijä " << " öhman-åberg  " << "ÖHMAN-ÅBERG ÄIJÄ";
         QTest::newRow("no first name") << "" << "Virtanen" << "VIRTANEN ";
         QTest::newRow("no surname") << "Åsa" << "" << " ÅSA";
+        // clang-format on
     }
 
     void deleteQuestion()
@@ -485,6 +491,7 @@ private slots:
     // delete question with Cancel, its default button.
     void deleteQuestionDefaultsToCancel_data()
     {
+        // clang-format off
         QTest::addColumn<int>("style");
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("answer");
@@ -492,6 +499,7 @@ private slots:
         QTest::newRow("273, keypad Enter") << 273 << int(Qt::Key_Enter) << 2;
         QTest::newRow("273, Esc") << 273 << int(Qt::Key_Escape) << 2;
         QTest::newRow("64, Enter") << 64 << int(Qt::Key_Return) << 1;
+        // clang-format on
     }
 
     void deleteQuestionDefaultsToCancel()
@@ -537,6 +545,7 @@ private slots:
     // be made; the other commands, reached by name, show it and change nothing.
     void commandsWithoutACardTable_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("toolbar");
         QTest::addColumn<QStringList>("kinds");
@@ -544,6 +553,7 @@ private slots:
         QTest::newRow("Lisää") << "lisää" << QStringList{"Uusi", "Asetukset", "Lista", "Ohje"} << QStringList{"msgBox"};
         QTest::newRow("Peruuta") << "peruuta" << QStringList{"Uusi", "Asetukset", "Lista", "Ohje"} << QStringList{"msgBox"};
         QTest::newRow("Poista") << "poista" << QStringList{"Uusi", "Asetukset", "Lista", "Ohje"} << QStringList{"beep", "msgBox", "msgBox"};
+        // clang-format on
     }
 
     void commandsWithoutACardTable()

@@ -241,6 +241,7 @@ private slots:
 
     void charactersAreNeverCutInHalf_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("multiLine");
         QTest::addColumn<int>("limit");
         QTest::addColumn<QString>("start");     // the text before; the cursor at its end
@@ -259,6 +260,7 @@ private slots:
                                         << QString(99, 'k') + smile;
         QTest::newRow("address, pasted") << true << 100 << QString(98, 'k') << "paste" << smile + smile + smile
                                          << QString(98, 'k') + smile + smile;
+        // clang-format on
     }
 
     // Limits count characters; a character beyond the plane of two bytes is
@@ -296,6 +298,7 @@ private slots:
 
     void singleLineFieldsHoldOneLine_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("expected");
         QTest::newRow("line feed") << "Kuja 1\n00100 Helsinki" << "Kuja 1 00100 Helsinki";
@@ -304,6 +307,7 @@ private slots:
         QTest::newRow("other control characters") << QString("a\x01" "b\x1b" "c\x7f") + QChar(0x85) + "d"
                                                   << "abc d";
         QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "b" << "a b";
+        // clang-format on
     }
 
     // A pasted line break or tab becomes a blank in a single-line field, and
@@ -330,6 +334,7 @@ private slots:
     // true of what happened, with the reason in Finnish.
     void navigatorMessages_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("fault");
         QTest::addColumn<bool>("typed");
         QTest::addColumn<QString>("begins");
@@ -340,6 +345,7 @@ private slots:
         QTest::newRow("stored, then the read fails")
             << "no reads" << true << "Kortti tallennettiin, mutta" << "Aho" << "Annikki";
         QTest::newRow("card file never opened") << "folder" << false << "Korttitiedostoa " << "" << "";
+        // clang-format on
     }
 
     void navigatorMessages()

@@ -126,6 +126,7 @@ private slots:
 
     void settingsLoad_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("boxes");
@@ -146,6 +147,7 @@ private slots:
         QTest::newRow("paper 01") << "Tulosta Paperille" << "01" << "1100";
         QTest::newRow("restore 1") << "Tallenna Valinnat" << "1" << "1101";
         QTest::newRow("restore '1 '") << "Tallenna Valinnat" << "1 " << "1100";
+        // clang-format on
     }
 
     void settingsLoad()
@@ -172,6 +174,7 @@ private slots:
 
     void settingsOk_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("storedBorder"); // "" none stored
         QTest::addColumn<QString>("boxes");        // "" untouched
         QTest::addColumn<QString>("saved");
@@ -181,6 +184,7 @@ private slots:
         QTest::newRow("all on") << "" << "1111" << "1111" << 1;
         QTest::newRow("border back on") << "0" << "1010" << "1010" << 1;
         QTest::newRow("untouched, border 0 stored") << "0" << "" << "0100" << 0;
+        // clang-format on
     }
 
     void settingsOk()
@@ -218,11 +222,13 @@ private slots:
     // A dialog in between keeps the boxes as the user left them, unsaved.
     void boxesSurviveADialog_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("form"); // 3: the background dialog
         QTest::newRow("background") << "Command1" << 3;
         QTest::newRow("labels") << "Command3" << 8;
         QTest::newRow("frame text") << "Command8" << 13;
+        // clang-format on
     }
 
     void boxesSurviveADialog()
@@ -296,6 +302,7 @@ private slots:
 
     void backgroundOk_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("openedWith");
         QTest::addColumn<QString>("choose");    // "" keeps the option it opened with
@@ -309,6 +316,7 @@ private slots:
                                           << QString::number(n) << n;
         QTest::newRow("choose none") << "2" << "Option2" << "OptionEimitään" << "Ei Mitään" << 0;
         QTest::newRow("own, never picked") << "" << "Option4" << "Optionomakuva" << "Oma Kuva" << 0;
+        // clang-format on
     }
 
     void backgroundOk()
@@ -389,6 +397,7 @@ private slots:
     // nothing; neither says anything.
     void pickingFails_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("answer"); // "" cancels
         QTest::addColumn<QString>("option");
         QTest::newRow("cancelled") << "" << "Option4";
@@ -396,6 +405,7 @@ private slots:
         QTest::newRow("missing folder") << "ei/ole/kuva.bmp" << "Optionomakuva";
         QTest::newRow("not a picture") << "teksti.bmp" << "Optionomakuva";
         QTest::newRow("bitmap cut short") << "vajaa.bmp" << "Optionomakuva";
+        // clang-format on
     }
 
     void pickingFails()
@@ -431,6 +441,7 @@ private slots:
 
     void colourDialogOpens_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("form");
         QTest::addColumn<QString>("caption");
@@ -463,6 +474,7 @@ private slots:
         QTest::newRow("Form8 37") << "Command3" << 8 << "Teksti" << "Tekstin Väri" << true << "37" << 37;
         QTest::newRow("Form11 7") << "Command7" << 11 << "Kortiston tausta" << "Kortiston Tausta" << true << "7"
                                   << 7;
+        // clang-format on
     }
 
     void colourDialogOpens()
@@ -506,6 +518,7 @@ private slots:
 
     void colourDialogOk_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("form");
         QTest::addColumn<int>("group");
@@ -522,6 +535,7 @@ private slots:
             << "Command7" << 11 << int(ColourGroup::CardFileBackground) << 0 << 33 << false;
         QTest::newRow("Form12") << "Command4" << 12 << int(ColourGroup::FieldBackground) << 13 << 13 << false;
         QTest::newRow("Form13") << "Command8" << 13 << int(ColourGroup::FrameText) << 37 << 37 << false;
+        // clang-format on
     }
 
     void colourDialogOk()
@@ -573,12 +587,14 @@ private slots:
     // disabled behind the settings window: drawn, not only set.
     void colourShowsWhileMainWindowDisabled_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("form");
         QTest::addColumn<QString>("control");
         QTest::newRow("labels") << "Command3" << 8 << "LabelSähköposti2";
         QTest::newRow("fields") << "Command5" << 10 << "txtEtunimi";
         QTest::newRow("frame text") << "Command8" << 13 << "OptionSyntymäpäivä";
+        // clang-format on
     }
 
     void colourShowsWhileMainWindowDisabled()
@@ -615,6 +631,7 @@ private slots:
     // goes on to the settings window's "&Ok" and can end the program.
     void unwritableStoreIsNoDeadEnd_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("window"); // "settings", "background", "tip" or a colour dialog "FormN"
         QTest::addColumn<QString>("button"); // its "Vaihda" in the settings window
         for (const char* w : {"settings", "tip"})
@@ -624,6 +641,7 @@ private slots:
                                                           {11, "Command7"}, {12, "Command4"}, {13, "Command8"}};
         for (const auto& [form, button] : colourRows)
             QTest::addRow("Form%d", form) << QString("Form%1").arg(form) << button;
+        // clang-format on
     }
 
     void unwritableStoreIsNoDeadEnd()
@@ -706,12 +724,14 @@ private slots:
     // Form13 is gone before the settings window shows again; the others after.
     void settingsShownAfterOrBeforeUnload_data()
     {
+        // clang-format off
         QTest::addColumn<int>("form");
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("loadedAtShow");
         QTest::newRow("Form13") << 13 << "Command8" << false;
         QTest::newRow("Form8") << 8 << "Command3" << true;
         QTest::newRow("Form11") << 11 << "Command7" << true;
+        // clang-format on
     }
 
     void settingsShownAfterOrBeforeUnload()

@@ -133,6 +133,7 @@ private slots:
 
     void finds_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("criterion");
         QTest::addColumn<QStringList>("found"); // first names of FindFirst then each FindNext
         QTest::newRow("exact") << "sukunimi = 'Virtanen'" << QStringList{"Matti", "Liisa"};
@@ -144,6 +145,7 @@ private slots:
         QTest::newRow("injection stays text") << "sukunimi = 'x'' OR ''1''=''1'" << QStringList{};
         QTest::newRow("second name column") << "toinennnimi = 'johannes'" << QStringList{"Matti"};
         QTest::newRow("empty text finds no empty field") << "etunimi = ''" << QStringList{};
+        // clang-format on
     }
 
     void finds()
@@ -170,6 +172,7 @@ private slots:
 
     void badCriteria_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("criterion");
         QTest::addColumn<int>("number");
         QTest::newRow("unclosed quote") << "sukunimi = 'O'Brien'" << ErrorNumber::CannotParse;
@@ -178,6 +181,7 @@ private slots:
         QTest::newRow("trailing sql") << "sukunimi = 'a' OR 1=1" << ErrorNumber::CannotParse;
         QTest::newRow("empty") << "" << ErrorNumber::CannotParse;
         QTest::newRow("unknown column") << "nimi = 'a'" << ErrorNumber::UnknownField;
+        // clang-format on
     }
 
     void badCriteria()
@@ -201,6 +205,7 @@ private slots:
 
     void noCaseComparison_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("sign");
@@ -210,6 +215,7 @@ private slots:
         QTest::newRow("mixed tail") << "Ohman" << "Öhman" << -1;
         QTest::newRow("prefix") << "Aho" << "Ahola" << -1;
         QTest::newRow("differs") << "b" << "A" << 1;
+        // clang-format on
     }
 
     void noCaseComparison()
@@ -322,6 +328,7 @@ private slots:
 
     void unusableFiles_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("reason");
@@ -329,6 +336,7 @@ private slots:
         QTest::newRow("a folder") << "folder" << ErrorNumber::CannotOpenFile << "kansio";
         QTest::newRow("no card table") << "no table" << ErrorNumber::TableNotFound << "Nimivakka";
         QTest::newRow("held by another program") << "held" << ErrorNumber::Locked << "lukitsema";
+        // clang-format on
     }
 
     // Each file that exists but cannot be used fails with its own number and

@@ -25,6 +25,7 @@ private slots:
 
     void qtTexts_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("english");
         QTest::addColumn<QString>("finnish");
@@ -34,6 +35,7 @@ private slots:
         QTest::newRow("file dialog folder") << "QFileDialog" << "Look in:" << "Lähde:";
         QTest::newRow("file dialog open") << "QFileDialog" << "&Open" << "&Avaa";
         QTest::newRow("page set-up margins") << "QPageSetupWidget" << "Margins" << "Reunukset";
+        // clang-format on
     }
 
     void qtTexts()

@@ -202,6 +202,7 @@ private slots:
 
     void listForEachOption_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("option");      // "" none of the ten chosen
         QTest::addColumn<QString>("reportFile");
         QTest::addColumn<QString>("title");
@@ -226,6 +227,7 @@ private slots:
                                     << QList<int>{Kotiosoite};
         QTest::newRow("Työosoite") << "OptionTyöosoite" << "työosoite.rpt" << "Työosoite" << QList<int>{Työosoite};
         QTest::newRow("none chosen") << "" << "kaikki.rpt" << "Kaikki" << all;
+        // clang-format on
     }
 
     void listForEachOption()
@@ -276,6 +278,7 @@ private slots:
 
     void destinationFromSetting_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("stored");
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("destination");
@@ -285,6 +288,7 @@ private slots:
         QTest::newRow("blank 1") << true << " 1" << 0;
         QTest::newRow("1 blank") << true << "1 " << 0;
         QTest::newRow("other text") << true << "kyllä" << 0;
+        // clang-format on
     }
 
     // With no printer, the printer gives 20526 and the preview opens as ever.
@@ -318,6 +322,7 @@ private slots:
 
     void failuresReachVirhe_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("number");
         QTest::newRow("template missing") << "no template" << ReportError::TemplateNotFound;
@@ -329,6 +334,7 @@ private slots:
         QTest::newRow("not a card file") << "not a database" << ReportError::DataFileUnreadable;
         QTest::newRow("no card table") << "no table" << ReportError::DataFileUnreadable;
         QTest::newRow("card file held by another program") << "held" << ReportError::DataFileUnreadable;
+        // clang-format on
     }
 
     void failuresReachVirhe()
@@ -423,6 +429,7 @@ private slots:
 
     void malformedTemplates_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("line");
         QTest::newRow("empty") << "# nothing\n\n" << 1;
@@ -438,6 +445,7 @@ private slots:
         QTest::newRow("not a name") << "nimivakka-lista 1\nsarake 20 \"N\"\nrivi sukunimi);DROP\n" << 3;
         QTest::newRow("column without rows") << "nimivakka-lista 1\nsarake 20 \"Nimi\"\n" << 3;
         QTest::newRow("no columns") << "nimivakka-lista 1\n" << 2;
+        // clang-format on
     }
 
     void malformedTemplates()
@@ -484,6 +492,7 @@ private slots:
 
     void lineTexts_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("kello1");
         QTest::addColumn<QString>("kello2");
@@ -495,6 +504,7 @@ private slots:
         QTest::newRow("blank counts as empty") << l << " " << "" << "";
         QTest::newRow("none") << l << "" << "" << "";
         QTest::newRow("trimmed") << l << " 8.00 " << "16.00" << "klo 8.00–16.00.";
+        // clang-format on
     }
 
     void lineTexts()

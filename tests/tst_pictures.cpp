@@ -126,6 +126,7 @@ class TestPictures : public QObject
 private slots:
     void bitmapLayout_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
@@ -137,6 +138,7 @@ private slots:
         QTest::newRow("bg4") << "bg4.bmp" << 640 << 480 << 8 << 214;
         QTest::newRow("bg5") << "bg5.bmp" << 640 << 480 << 8 << 256;
         QTest::newRow("splash") << "splash.bmp" << 640 << 480 << 8 << 256;
+        // clang-format on
     }
 
     void bitmapLayout()
@@ -179,6 +181,7 @@ private slots:
 
     void picturesLoad_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("transparent");
@@ -196,6 +199,7 @@ private slots:
         QTest::newRow("icon") << "icon.png" << QSize(32, 32) << false;
         QTest::newRow("icon16") << "icon16.png" << QSize(16, 16) << false;
         QTest::newRow("tipicon") << "tipicon.png" << QSize(32, 32) << true;
+        // clang-format on
     }
 
     void picturesLoad()
@@ -244,6 +248,7 @@ private slots:
     // run-length coding, whose pixels that no run covers are colour 0.
     void ownBitmapsLoad_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<Pixels>("pixels");
         const Pixels twoRows{{red, green, blue}, {white, black, red}};
@@ -265,6 +270,7 @@ private slots:
         QTest::newRow("8 bits, run-length coded, cut short")
             << bitmap(4, 2, 8, 1, {green, red, blue}, QByteArray("\x02\x01", 2))
             << Pixels{{green, green, green, green}, {red, red, green, green}};
+        // clang-format on
     }
 
     void ownBitmapsLoad()
@@ -290,6 +296,7 @@ private slots:
     // whatever memory the missing rows would have come from.
     void damagedBitmapsAreRefused_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("file");
         const QByteArray full = bitmap(3, 2, 24, 0, {}, rows24({{red, green, blue}, {white, black, red}}));
         QTest::newRow("last byte missing") << full.left(full.size() - 1);
@@ -303,6 +310,7 @@ private slots:
         const QByteArray table = bitmap(3, 2, 8, 0, {red, green, blue}, QByteArray("\x02\x02\x01\0\0\x01\x02\0", 8));
         QTest::newRow("colour table cut") << table.left(14 + 40 + 6);
         QTest::newRow("header cut") << full.left(30);
+        // clang-format on
     }
 
     void damagedBitmapsAreRefused()

@@ -44,6 +44,7 @@ private slots:
 
     void programStart_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<QString>("program");   // relative to the fixture, "" when not found
         QTest::addColumn<QStringList>("arguments");
@@ -54,6 +55,7 @@ private slots:
         QTest::newRow("then PATH") << "muu" << "path/muu" << QStringList{};
         QTest::newRow("not executable") << "teksti" << "" << QStringList{};
         QTest::newRow("nowhere") << "puuttuva x" << "" << QStringList{"x"};
+        // clang-format on
     }
 
     void programStart()

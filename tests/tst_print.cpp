@@ -400,6 +400,7 @@ private slots:
     // the list prints nowhere else.
     void failedJobsReachVirhe_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("fromPreview");
         QTest::addColumn<QString>("queue");
         QTest::newRow("lista, queue refuses jobs") << false << "Hylkaa";
@@ -407,6 +408,7 @@ private slots:
         QTest::newRow("lista, printer removed after the set-up") << false << "Poistuva";
         QTest::newRow("preview, queue refuses jobs") << true << "Hylkaa";
         QTest::newRow("preview, job fails in the printer") << true << "Keskeyttaa";
+        // clang-format on
     }
 
     void failedJobsReachVirhe()

@@ -59,6 +59,7 @@ class TestSearch : public QObject {
 private slots:
     void findByEachField_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("inputTitle");
@@ -97,6 +98,7 @@ private slots:
                                      << "Sukunimi" << "Nimeä  ei löytynyt!" << "Etsi Sukunimi";
         QTest::newRow("cancelled") << "Sukunimi" << "" << "Etsi Sukunimi" << start << false << "" << design << ""
                                    << "";
+        // clang-format on
     }
 
     // Each search starts on the fourth card with "Seuraava" available, as
@@ -153,6 +155,7 @@ private slots:
 
     void seuraavaToTheEndOfTheMatches_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("found");  // surnames, the first by Etsi
@@ -165,6 +168,7 @@ private slots:
                                      << "Etsi Toinen Nimi" << "2nimi";
         QTest::newRow("surname, one match") << "Sukunimi" << "o'brien" << QStringList{"O'Brien"}
                                             << "Nimeä O'BRIEN ei löytynyt!" << "Etsi Sukunimi" << "Sukunimi";
+        // clang-format on
     }
 
     void seuraavaToTheEndOfTheMatches()
@@ -241,6 +245,7 @@ private slots:
     // virhe shows the failure, and "Seuraava" is unavailable afterwards.
     void failures_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("message");
@@ -252,6 +257,7 @@ private slots:
             << "read-only" << "seuraava" << "Ohjelmassa tapahtui virhe 3027";
         QTest::newRow("Seuraava, file held by another program")
             << "held" << "seuraava" << "Ohjelmassa tapahtui virhe 3218";
+        // clang-format on
     }
 
     void failures()

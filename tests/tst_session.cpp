@@ -73,6 +73,7 @@ class TestSession : public QObject {
 private slots:
     void unusableCardFileIsToldOnceTheWindowShows_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason"); // "" for no message at all
         QTest::newRow("no file") << "missing" << "";
@@ -80,6 +81,7 @@ private slots:
         QTest::newRow("a folder") << "folder" << "kansio";
         QTest::newRow("no card table") << "no table" << "Nimivakka";
         QTest::newRow("held by another program") << "held" << "lukitsema";
+        // clang-format on
     }
 
     void unusableCardFileIsToldOnceTheWindowShows()
@@ -124,9 +126,11 @@ private slots:
 
     void fileLockedAtTheStartOpensLater_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("act");
         QTest::newRow("navigator") << "navigator";
         QTest::newRow("Uusi") << "uusi";
+        // clang-format on
     }
 
     // Once the other program lets the file go, the user's next act on the
@@ -184,12 +188,14 @@ private slots:
 
     void signalsEndTheProgramAsClosingDoes_data()
     {
+        // clang-format off
         QTest::addColumn<int>("sig");
         QTest::addColumn<bool>("underSettings"); // the main window disabled under the settings window
         QTest::newRow("SIGTERM") << SIGTERM << false;
         QTest::newRow("SIGHUP") << SIGHUP << false;
         QTest::newRow("SIGINT") << SIGINT << false;
         QTest::newRow("SIGTERM, settings window open") << SIGTERM << true;
+        // clang-format on
     }
 
     void signalsEndTheProgramAsClosingDoes()
@@ -215,12 +221,14 @@ private slots:
 
     void signalWhileAddingOrFailing_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("surname");   // typed into a new card; "-" for no new card
         QTest::addColumn<bool>("readOnly");     // the file cannot be written at the end
         QTest::addColumn<QStringList>("stored");
         QTest::newRow("new card with a surname") << "Cedercreutz" << false << QStringList{"Aho", "Cedercreutz"};
         QTest::newRow("new card without one") << "" << false << QStringList{"Aho"};
         QTest::newRow("the card cannot be written back") << "-" << true << QStringList{"Aho"};
+        // clang-format on
     }
 
     // A new card is kept or dropped as on closing; a write-back that fails

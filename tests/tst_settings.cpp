@@ -88,6 +88,7 @@ private slots:
 
     void valuesComeBackExactly_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("value");
         for (const char* v : {"1", " 1", "1 ", "07", "Ei Mitään", "Syntymäpäivä", "", "true", "a, b", "1;2",
                               "@Variant(x)", "\"quoted\"", "/home/käyttäjä/Kuvat/oma kuva (2).bmp",
@@ -95,6 +96,7 @@ private slots:
                               "; ei kommentti", "[Käynnistys]", "%E4", "€ 😀", "\\x41", "@",
                               "\xEF\xBB\xBF" "alku"})
             QTest::newRow(v) << QString::fromUtf8(v);
+        // clang-format on
     }
 
     // Each value also reads the same in QSettings, and a file that QSettings
@@ -199,6 +201,7 @@ private slots:
     // one entry for its key.
     void namesRepeatedInOtherCase_data()
     {
+        // clang-format off
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("lista");
         QTest::newRow("application") << QByteArray("[Nimivakka]\nK%E4ynnistys\\Lista=Fax\n"
@@ -215,6 +218,7 @@ private slots:
                                                      "K%E4ynnistys\\Tulosta%20Paperille=1\n"
                                                      "[NIMIVAKKA]\nk%E4ynnistys\\LISTA=Kaikki\n")
                                        << "Kaikki";
+        // clang-format on
     }
 
     void namesRepeatedInOtherCase()

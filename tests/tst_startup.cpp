@@ -32,6 +32,7 @@ class TestStartup : public QObject {
 private slots:
     void loadStates_data()
     {
+        // clang-format off
         QTest::addColumn<int>("cards");      // -1: no database file
         QTest::addColumn<QString>("count");
         QTest::addColumn<QStringList>("toolbar");
@@ -41,6 +42,7 @@ private slots:
         QTest::newRow("empty table") << 0 << "0" << QStringList{"Uusi", "Asetukset", "Ohje"} << false << true;
         QTest::newRow("one card") << 1 << "1" << QStringList{"Uusi", "Poista", "Asetukset", "Etsi", "Lista", "Ohje"} << true << true;
         QTest::newRow("three cards") << 3 << "3" << QStringList{"Uusi", "Poista", "Asetukset", "Etsi", "Lista", "Ohje"} << true << true;
+        // clang-format on
     }
 
     void loadStates()
@@ -98,12 +100,14 @@ private slots:
 
     void splashTick_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("tip");
         QTest::newRow("0") << "0" << false;
         QTest::newRow("1") << "1" << true;
         QTest::newRow("missing") << "" << true;
         QTest::newRow("other text") << " 0" << true;
+        // clang-format on
     }
 
     void splashTick()
@@ -134,6 +138,7 @@ private slots:
 
     void tipWindowSetting_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("ticked");
         QTest::addColumn<bool>("untick");   // the user unticks before closing
@@ -143,6 +148,7 @@ private slots:
         QTest::newRow("0, close box") << "0" << false << false << true << "0";
         QTest::newRow("1, untick, Sulje") << "1" << true << true << false << "0";
         QTest::newRow("other text, close box") << "kyllä" << true << false << true << "1";
+        // clang-format on
     }
 
     void tipWindowSetting()
@@ -278,9 +284,11 @@ private slots:
 
     void exitSavesChoicesAndWritesBack_data()
     {
+        // clang-format off
         QTest::addColumn<bool>("byMenu");
         QTest::newRow("close box") << false;
         QTest::newRow("Lopetus") << true;
+        // clang-format on
     }
 
     void exitSavesChoicesAndWritesBack()
@@ -320,6 +328,7 @@ private slots:
 
     void closingWhileAddingKeepsACardWithSurname_data()
     {
+        // clang-format off
         QTest::addColumn<int>("cards");
         QTest::addColumn<QString>("surname");
         QTest::addColumn<int>("stored");
@@ -328,6 +337,7 @@ private slots:
         QTest::newRow("blanks are a surname") << 1 << "  " << 2;
         QTest::newRow("no surname") << 1 << "" << 1;
         QTest::newRow("no surname, empty table") << 0 << "" << 0;
+        // clang-format on
     }
 
     void closingWhileAddingKeepsACardWithSurname()
@@ -367,6 +377,7 @@ private slots:
 
     void errorMessages_data()
     {
+        // clang-format off
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("message");
         QTest::newRow("none") << 0 << "";
@@ -375,6 +386,7 @@ private slots:
         QTest::newRow("parse") << 3077 << "Virhe! (3077)";
         QTest::newRow("file") << 53 << "Ohjelmassa tapahtui virhe 53";
         QTest::newRow("negative") << -7 << "Ohjelmassa tapahtui virhe -7";
+        // clang-format on
     }
 
     void errorMessages()

@@ -170,12 +170,14 @@ private slots:
     // (fields and buttons of an empty card file) looks as it did.
     void mainWindowKeepsItsLook_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("which");
         QTest::addColumn<bool>("cards");
         for (const char* w : {"tip", "settings", "background", "colours"}) {
             QTest::addRow("%s, cards", w) << w << true;
             QTest::addRow("%s, empty", w) << w << false;
         }
+        // clang-format on
     }
 
     void mainWindowKeepsItsLook()
@@ -217,6 +219,7 @@ private slots:
     // has a cancel button.
     void enterAndEscape_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("which");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
@@ -233,6 +236,7 @@ private slots:
         QTest::newRow("background, option") << "background" << "Option2" << int(Qt::Key_Return) << true << "";
         QTest::newRow("colours, option") << "colours" << "Option5" << int(Qt::Key_Return) << true << "";
         QTest::newRow("colours, Esc") << "colours" << "Option5" << int(Qt::Key_Escape) << true << "";
+        // clang-format on
     }
 
     void enterAndEscape()
@@ -288,6 +292,7 @@ private slots:
     // title: the title in bold, beside the window's icon and three buttons.
     void messageBoxShowsItsWholeTitle_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("icon");
@@ -297,6 +302,7 @@ private slots:
         QTest::newRow("long text") << "Nimivakka"
                                    << "Korttia ei voitu tallentaa ennen lopetusta.\nTietokanta on vain luettavissa."
                                    << int(QMessageBox::Critical);
+        // clang-format on
     }
 
     void messageBoxShowsItsWholeTitle()

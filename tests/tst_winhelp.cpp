@@ -78,6 +78,7 @@ void TestWinhelp::initTestCase()
 
 void TestWinhelp::locateFile_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");  // relative to the fixture folder; "" = not found
 
@@ -96,6 +97,7 @@ void TestWinhelp::locateFile_data()
     QTest::newRow("missing in a folder") << "Ohjeet/nimivakka.hlp" << "";
     QTest::newRow("a folder is no file") << "KANSIO.HLP" << "";
     QTest::newRow("empty name") << "" << "";
+    // clang-format on
 }
 
 void TestWinhelp::locateFile()
@@ -112,6 +114,7 @@ void TestWinhelp::locateFile()
 
 void TestWinhelp::loadHelpFile_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("file");     // written into the fixture folder when not empty
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("name");     // as given on the command line
@@ -128,6 +131,7 @@ void TestWinhelp::loadHelpFile_data()
     QTest::newRow("missing") << "" << QByteArray() << "nimivakka2.hlp" << int(LoadStatus::NotFound)
                              << QString();
     QTest::newRow("no name") << "" << QByteArray() << "" << int(LoadStatus::NoName) << QString();
+    // clang-format on
 }
 
 void TestWinhelp::loadHelpFile()
@@ -240,6 +244,7 @@ void TestWinhelp::shippedHelpFile()
 // The card folder the program runs in first, then the programs' own folder.
 void TestWinhelp::searchOrder_data()
 {
+    // clang-format off
     QTest::addColumn<QString>("inCards");    // the help file's name in the card folder, "" none
     QTest::addColumn<QString>("inProgram");  // in the program folder
     QTest::addColumn<QString>("found");      // "cards", "program" or ""
@@ -248,6 +253,7 @@ void TestWinhelp::searchOrder_data()
     QTest::newRow("beside the program, other case") << "" << "NIMIVAKKA.HLP" << "program";
     QTest::newRow("both: the card folder's") << "Nimivakka.hlp" << "nimivakka.hlp" << "cards";
     QTest::newRow("neither") << "" << "" << "";
+    // clang-format on
 }
 
 void TestWinhelp::searchOrder()
