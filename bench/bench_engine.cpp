@@ -40,47 +40,45 @@ namespace {
 
 // ---------------------------------------------------------------- the cards
 
-constexpr const char* SharedSurname = "Virtanen";            // exactly 100 cards in a table of 1,000 or more
-constexpr const char* LastSurname = "Zyskowicz-Viimeinen";   // only the last card
+constexpr const char* SharedSurname = "Virtanen";          // exactly 100 cards in a table of 1,000 or more
+constexpr const char* LastSurname = "Zyskowicz-Viimeinen"; // only the last card
 constexpr const char* NoSuchSurname = "Ei-Kukaan-Tällä-Nimellä";
 constexpr int SharedCount = 100;
 
 const char* const FirstNames[] = {
-    "Matti", "Maija", "Jukka", "Päivi", "Timo", "Sirpa", "Heikki", "Aino", "Eero", "Liisa",
-    "Kari", "Tuula", "Jari", "Riitta", "Mikko", "Anneli", "Pekka", "Satu", "Juha", "Marjatta",
-    "Ville", "Kaisa", "Antti", "Hannele", "Tapio", "Sanna", "Olli", "Elina", "Seppo", "Leena",
-    "Jorma", "Tiina", "Esa", "Minna", "Lauri", "Helmi", "Väinö", "Kyösti", "Yrjö", "Annikki",
-    "Eila", "Reijo", "Tarja", "Markku", "Sointu", "Ilkka", "Kerttu", "Onni", "Siiri", "Åke",
+    "Matti", "Maija", "Jukka", "Päivi",   "Timo",   "Sirpa",  "Heikki", "Aino",   "Eero",  "Liisa",
+    "Kari",  "Tuula", "Jari",  "Riitta",  "Mikko",  "Anneli", "Pekka",  "Satu",   "Juha",  "Marjatta",
+    "Ville", "Kaisa", "Antti", "Hannele", "Tapio",  "Sanna",  "Olli",   "Elina",  "Seppo", "Leena",
+    "Jorma", "Tiina", "Esa",   "Minna",   "Lauri",  "Helmi",  "Väinö",  "Kyösti", "Yrjö",  "Annikki",
+    "Eila",  "Reijo", "Tarja", "Markku",  "Sointu", "Ilkka",  "Kerttu", "Onni",   "Siiri", "Åke",
 };
 const char* const SurnameStems[] = {
-    "Aho", "Halo", "Heino", "Hieta", "Hirvo", "Hämä", "Ilves", "Jokel", "Järve", "Kaar",
-    "Kalli", "Karja", "Kivi", "Koivu", "Korho", "Kuusi", "Laak", "Lahde", "Lampi", "Lehti",
-    "Leino", "Lind", "Mäke", "Niemel", "Nurmi", "Oja", "Paasi", "Pelto", "Pihla", "Rauta",
-    "Riihi", "Saari", "Salmi", "Suo", "Tammi", "Toivo", "Tuomi", "Vaara", "Valko", "Väli",
-    "Anttil", "Eskel", "Haapa", "Honka", "Huhta", "Kangas", "Keto", "Kork", "Kulta", "Leppä",
-    "Lumi", "Mänty", "Neva", "Perä", "Rinta", "Sarvi", "Sirvi", "Tikka", "Uusi", "Ylä",
+    "Aho",   "Halo",  "Heino", "Hieta", "Hirvo",  "Hämä",  "Ilves", "Jokel", "Järve", "Kaar",   "Kalli", "Karja",
+    "Kivi",  "Koivu", "Korho", "Kuusi", "Laak",   "Lahde", "Lampi", "Lehti", "Leino", "Lind",   "Mäke",  "Niemel",
+    "Nurmi", "Oja",   "Paasi", "Pelto", "Pihla",  "Rauta", "Riihi", "Saari", "Salmi", "Suo",    "Tammi", "Toivo",
+    "Tuomi", "Vaara", "Valko", "Väli",  "Anttil", "Eskel", "Haapa", "Honka", "Huhta", "Kangas", "Keto",  "Kork",
+    "Kulta", "Leppä", "Lumi",  "Mänty", "Neva",   "Perä",  "Rinta", "Sarvi", "Sirvi", "Tikka",  "Uusi",  "Ylä",
 };
 const char* const SurnameLinks[] = {
-    "", "la", "ma", "ko", "vi", "ra", "lä", "nie", "sa", "ta", "ri", "pa", "mä", "ka", "lo",
-    "va", "ti", "ho", "ja", "ne", "ke", "hä", "ro", "su", "pe", "li", "nu", "kö", "to", "me",
+    "",   "la", "ma", "ko", "vi", "ra", "lä", "nie", "sa", "ta", "ri", "pa", "mä", "ka", "lo",
+    "va", "ti", "ho", "ja", "ne", "ke", "hä", "ro",  "su", "pe", "li", "nu", "kö", "to", "me",
 };
 const char* const SurnameEnds[] = {
-    "nen", "la", "lä", "mäki", "niemi", "salo", "koski", "lahti", "järvi", "vaara",
-    "oja", "aho", "puro", "ranta", "maa", "mies", "kangas", "harju", "linna", "vuori",
-    "lampi", "suo", "korpi", "luoto", "saari", "pää", "rinne", "kallio", "metsä", "joki",
-    "nummi", "vesi", "laakso", "mo", "kari", "kylä", "lehto", "niittu", "pelto", "kumpu",
-    "notko", "sola", "virta", "kivi", "mäkelä", "koivu", "tie", "portti", "saha", "silta",
-    "talo", "katu", "heimo", "kunnas", "kuru", "luhta", "palo", "rova", "selkä", "vainio",
+    "nen",   "la",     "lä",    "mäki",   "niemi",  "salo",   "koski", "lahti", "järvi",  "vaara", "oja",   "aho",
+    "puro",  "ranta",  "maa",   "mies",   "kangas", "harju",  "linna", "vuori", "lampi",  "suo",   "korpi", "luoto",
+    "saari", "pää",    "rinne", "kallio", "metsä",  "joki",   "nummi", "vesi",  "laakso", "mo",    "kari",  "kylä",
+    "lehto", "niittu", "pelto", "kumpu",  "notko",  "sola",   "virta", "kivi",  "mäkelä", "koivu", "tie",   "portti",
+    "saha",  "silta",  "talo",  "katu",   "heimo",  "kunnas", "kuru",  "luhta", "palo",   "rova",  "selkä", "vainio",
 };
 const char* const Streets[] = {
-    "Mannerheimintie", "Hämeenkatu", "Aleksanterinkatu", "Kauppakatu", "Koulukatu", "Rantatie",
-    "Koivukuja", "Puistotie", "Myllytie", "Kirkkokatu", "Satamakatu", "Asemakatu", "Pihlajatie",
-    "Mäntytie", "Väinölänkatu", "Isokatu", "Torikatu", "Läntinen Rantakatu",
+    "Mannerheimintie", "Hämeenkatu", "Aleksanterinkatu", "Kauppakatu", "Koulukatu",  "Rantatie",
+    "Koivukuja",       "Puistotie",  "Myllytie",         "Kirkkokatu", "Satamakatu", "Asemakatu",
+    "Pihlajatie",      "Mäntytie",   "Väinölänkatu",     "Isokatu",    "Torikatu",   "Läntinen Rantakatu",
 };
 const char* const Towns[] = {
-    "00100 Helsinki", "33100 Tampere", "20100 Turku", "90100 Oulu", "40100 Jyväskylä",
-    "70100 Kuopio", "15100 Lahti", "28100 Pori", "80100 Joensuu", "53100 Lappeenranta",
-    "65100 Vaasa", "13100 Hämeenlinna", "02100 Espoo", "01300 Vantaa", "96100 Rovaniemi",
+    "00100 Helsinki", "33100 Tampere",     "20100 Turku", "90100 Oulu",    "40100 Jyväskylä",
+    "70100 Kuopio",   "15100 Lahti",       "28100 Pori",  "80100 Joensuu", "53100 Lappeenranta",
+    "65100 Vaasa",    "13100 Hämeenlinna", "02100 Espoo", "01300 Vantaa",  "96100 Rovaniemi",
 };
 const char* const Firms[] = {
     "Konepaja", "Tilitoimisto", "Rakennus", "Puutarha", "Kuljetus", "Sähkö", "Kirjapaino", "Leipomo",
@@ -123,7 +121,9 @@ QString generatedSurname(int i)
 QString mailName(const QString& first, const QString& last)
 {
     QString s = (first + QLatin1Char('.') + last).toLower();
-    s.replace(QChar(u'ä'), QLatin1Char('a')).replace(QChar(u'ö'), QLatin1Char('o')).replace(QChar(u'å'), QLatin1Char('a'));
+    s.replace(QChar(u'ä'), QLatin1Char('a'))
+        .replace(QChar(u'ö'), QLatin1Char('o'))
+        .replace(QChar(u'å'), QLatin1Char('a'));
     s.remove(QLatin1Char('-'));
     return s;
 }
@@ -168,21 +168,18 @@ Values makeCard(int i, int n)
     if (d.chance(25))
         v[Sähköposti2] = mailName(first, last).left(1) + mailName(QString(), last) + QStringLiteral("@tyo.fi");
     v[Kotiosoite] = u(Streets[d.below(countOf(Streets))]) + QStringLiteral(" %1").arg(1 + d.below(120))
-        + (d.chance(40) ? QStringLiteral(" A %1").arg(1 + d.below(40)) : QString()) + QLatin1Char('\n')
-        + u(Towns[d.below(countOf(Towns))]);
+                  + (d.chance(40) ? QStringLiteral(" A %1").arg(1 + d.below(40)) : QString()) + QLatin1Char('\n')
+                  + u(Towns[d.below(countOf(Towns))]);
     if (d.chance(50))
         v[Työosoite] = u(Firms[d.below(countOf(Firms))]) + QStringLiteral(" ") + last + QStringLiteral(" Oy\n")
-            + u(Streets[d.below(countOf(Streets))]) + QStringLiteral(" %1\n").arg(1 + d.below(60))
-            + u(Towns[d.below(countOf(Towns))]);
+                     + u(Streets[d.below(countOf(Streets))]) + QStringLiteral(" %1\n").arg(1 + d.below(60))
+                     + u(Towns[d.below(countOf(Towns))]);
     return v;
 }
 
 // ---------------------------------------------------------------- SQLite without the engine
 
-QByteArray quoted(const char* name)
-{
-    return '"' + QByteArray(name) + '"';
-}
+QByteArray quoted(const char* name) { return '"' + QByteArray(name) + '"'; }
 
 // The work of the engine written out by hand: one connection, statements
 // prepared once, each step followed by a reset so that no read lock stays.
@@ -192,8 +189,8 @@ struct Raw {
     sqlite3_stmt* first = nullptr;
     sqlite3_stmt* last = nullptr;
     sqlite3_stmt* next = nullptr;
-    sqlite3_stmt* find = nullptr;        // with our own case rule (Cards::compareNoCase)
-    sqlite3_stmt* findNocase = nullptr;  // with SQLite's NOCASE (ASCII letters only)
+    sqlite3_stmt* find = nullptr;       // with our own case rule (Cards::compareNoCase)
+    sqlite3_stmt* findNocase = nullptr; // with SQLite's NOCASE (ASCII letters only)
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* remove = nullptr;
     qint64 pos = 0;
@@ -277,7 +274,8 @@ struct Raw {
                 sqlite3_bind_null(insert, i + 1);
             } else {
                 utf8[size_t(i)] = v[size_t(i)].toUtf8();
-                sqlite3_bind_text(insert, i + 1, utf8[size_t(i)].constData(), int(utf8[size_t(i)].size()), SQLITE_STATIC);
+                sqlite3_bind_text(insert, i + 1, utf8[size_t(i)].constData(), int(utf8[size_t(i)].size()),
+                                  SQLITE_STATIC);
             }
         }
         const int rc = sqlite3_step(insert);
@@ -298,8 +296,8 @@ struct Raw {
 // ---------------------------------------------------------------- timing
 
 struct Sample {
-    double ns = 0;   // time spent in the timed operations
-    long ops = 0;    // how many were timed
+    double ns = 0; // time spent in the timed operations
+    long ops = 0;  // how many were timed
 };
 using Work = std::function<Sample(int reps)>;
 
@@ -346,8 +344,8 @@ bool isFind(int op) { return op == FindLast || op == FindNone || op == FindNext1
 
 struct Figures {
     double ours[OpCount] = {};
-    double raw[OpCount] = {};      // our case rule for the finds
-    double nocase[OpCount] = {};   // finds only
+    double raw[OpCount] = {};    // our case rule for the finds
+    double nocase[OpCount] = {}; // finds only
 };
 
 constexpr int NextMoves = 500;
@@ -403,7 +401,10 @@ Sample timedLoop(int reps, Body&& body)
 {
     Sample s;
     s.ops = reps;
-    s.ns = nanosOf([&] { for (int i = 0; i < reps; ++i) body(); });
+    s.ns = nanosOf([&] {
+        for (int i = 0; i < reps; ++i)
+            body();
+    });
     return s;
 }
 
@@ -414,10 +415,18 @@ Work oursWork(Table& t, Op op)
     case Count:
         return [&t, &rs](int reps) { return timedLoop(reps, [&] { check(rs.RecordCount() == t.n, "count"); }); };
     case First:
-        return [&rs](int reps) { return timedLoop(reps, [&] { rs.MoveFirst(); check(rs.hasCurrent(), "first"); }); };
+        return [&rs](int reps) {
+            return timedLoop(reps, [&] {
+                rs.MoveFirst();
+                check(rs.hasCurrent(), "first");
+            });
+        };
     case Last:
         return [&t, &rs](int reps) {
-            return timedLoop(reps, [&] { rs.MoveLast(); check(rs.currentId() == t.lastId, "last"); });
+            return timedLoop(reps, [&] {
+                rs.MoveLast();
+                check(rs.currentId() == t.lastId, "last");
+            });
         };
     case Next:
         return [&rs](int reps) {
@@ -425,7 +434,10 @@ Work oursWork(Table& t, Op op)
             for (int r = 0; r < reps; ++r) {
                 rs.MoveFirst();
                 bool ok = true;
-                s.ns += nanosOf([&] { for (int i = 0; i < NextMoves; ++i) ok &= rs.MoveNext(); });
+                s.ns += nanosOf([&] {
+                    for (int i = 0; i < NextMoves; ++i)
+                        ok &= rs.MoveNext();
+                });
                 check(ok, "MoveNext");
                 s.ops += NextMoves;
             }
@@ -492,8 +504,7 @@ Work oursWork(Table& t, Op op)
             }
             return s;
         };
-    case OpCount:
-        break;
+    case OpCount: break;
     }
     return {};
 }
@@ -505,8 +516,7 @@ Work rawWork(Table& t, Op op, bool nocase)
     switch (op) {
     case Count:
         return [&t, &raw](int reps) { return timedLoop(reps, [&] { check(raw.rowCount() == t.n, "raw count"); }); };
-    case First:
-        return [&raw](int reps) { return timedLoop(reps, [&] { check(raw.fetch(raw.first), "raw first"); }); };
+    case First: return [&raw](int reps) { return timedLoop(reps, [&] { check(raw.fetch(raw.first), "raw first"); }); };
     case Last:
         return [&t, &raw](int reps) {
             return timedLoop(reps, [&] { check(raw.fetch(raw.last) && raw.pos == t.lastId, "raw last"); });
@@ -517,7 +527,10 @@ Work rawWork(Table& t, Op op, bool nocase)
             for (int r = 0; r < reps; ++r) {
                 raw.fetch(raw.first);
                 bool ok = true;
-                s.ns += nanosOf([&] { for (int i = 0; i < NextMoves; ++i) ok &= raw.moveNext(); });
+                s.ns += nanosOf([&] {
+                    for (int i = 0; i < NextMoves; ++i)
+                        ok &= raw.moveNext();
+                });
                 check(ok, "raw next");
                 s.ops += NextMoves;
             }
@@ -526,7 +539,8 @@ Work rawWork(Table& t, Op op, bool nocase)
     case FindLast:
         return [&t, &raw, find](int reps) {
             return timedLoop(reps, [&] {
-                check(raw.findAfter(find, BeforeAll, u(LastSurname)) && raw.pos == t.lastId, "raw find of the last card");
+                check(raw.findAfter(find, BeforeAll, u(LastSurname)) && raw.pos == t.lastId,
+                      "raw find of the last card");
             });
         };
     case FindNone:
@@ -566,8 +580,7 @@ Work rawWork(Table& t, Op op, bool nocase)
             }
             return s;
         };
-    case OpCount:
-        break;
+    case OpCount: break;
     }
     return {};
 }
@@ -657,10 +670,10 @@ constexpr int MemoryMoves = 1000;
 
 struct MemoryFigures {
     int cards = 0;
-    long heap = 0;       // malloc'd bytes the control holds after the moves
-    long sqlite = 0;     // of which SQLite's
-    long pageCache = 0;  // of which pages in SQLite's page cache
-    long resident = 0;   // growth of the resident set, for reference
+    long heap = 0;      // malloc'd bytes the control holds after the moves
+    long sqlite = 0;    // of which SQLite's
+    long pageCache = 0; // of which pages in SQLite's page cache
+    long resident = 0;  // growth of the resident set, for reference
     long other() const { return heap - sqlite; }
 };
 
@@ -714,10 +727,7 @@ long cacheLimitKiB(sqlite3* db)
 
 // ---------------------------------------------------------------- output
 
-QString cell(const QString& s, int width)
-{
-    return s.leftJustified(width);
-}
+QString cell(const QString& s, int width) { return s.leftJustified(width); }
 
 } // namespace
 
@@ -751,13 +761,17 @@ int run()
 
     line(QStringLiteral("Nimivakka card engine benchmark (SQLite %1)").arg(u(sqlite3_libversion())));
     line(QStringLiteral("Databases in %1; best of %2 rounds, each round repeated to about %3 ms.")
-             .arg(dir.path()).arg(Rounds).arg(RoundNs / 1e6));
+             .arg(dir.path())
+             .arg(Rounds)
+             .arg(RoundNs / 1e6));
     line(QStringLiteral("The rounds of each operation alternate between the tables and between ours and raw."));
     std::vector<std::unique_ptr<Table>> tables;
     for (int n : {1000, 10000, 100000}) {
         const double buildNs = nanosOf([&] { makeDatabase(dbPath(n), n, makeCard); });
         line(QStringLiteral("  %1 cards: built in %2 ms, file %3 KiB")
-                 .arg(grouped(n).rightJustified(7)).arg(buildNs / 1e6, 0, 'f', 0).arg(grouped(fileKiB(dbPath(n)))));
+                 .arg(grouped(n).rightJustified(7))
+                 .arg(buildNs / 1e6, 0, 'f', 0)
+                 .arg(grouped(fileKiB(dbPath(n)))));
         tables.push_back(std::make_unique<Table>(dbPath(n), n));
     }
     measureAll(tables);
@@ -768,10 +782,13 @@ int run()
     tables.clear();
 
     line(QString());
-    line(QStringLiteral("Time per operation in µs. ours = Cards::Recordset; raw = the same statements by hand on SQLite,"));
+    line(QStringLiteral(
+        "Time per operation in µs. ours = Cards::Recordset; raw = the same statements by hand on SQLite,"));
     line(QStringLiteral("prepared once, reading rowid and the 15 text columns into QStrings as the engine does."));
-    line(QStringLiteral("Finds: both sides compare with Cards::compareNoCase; \"raw NOCASE\" is SQLite's built-in rule"));
-    line(QStringLiteral("(ASCII letters only), for reference. ours, raw and ours/raw at 100,000 cards; growth = time at"));
+    line(QStringLiteral(
+        "Finds: both sides compare with Cards::compareNoCase; \"raw NOCASE\" is SQLite's built-in rule"));
+    line(QStringLiteral(
+        "(ASCII letters only), for reference. ours, raw and ours/raw at 100,000 cards; growth = time at"));
     line(QStringLiteral("100,000 cards / time at 1,000 cards."));
     line(QString());
     line(cell(QStringLiteral("operation"), 30)
@@ -780,8 +797,8 @@ int run()
     for (int op = 0; op < OpCount; ++op) {
         line(cell(u(OpNames[op]), 30) + num(big.ours[op], 10) + num(big.raw[op], 10)
              + num(big.ours[op] / big.raw[op], 10) + num(small.ours[op], 12) + num(middle.ours[op], 11)
-             + num(big.ours[op] / small.ours[op], 13, 1) + QStringLiteral("x")
-             + num(big.raw[op] / small.raw[op], 8, 1) + QStringLiteral("x"));
+             + num(big.ours[op] / small.ours[op], 13, 1) + QStringLiteral("x") + num(big.raw[op] / small.raw[op], 8, 1)
+             + QStringLiteral("x"));
         if (isFind(op))
             line(cell(QStringLiteral("  raw NOCASE"), 30) + QString(10, QLatin1Char(' ')) + num(big.nocase[op], 10)
                  + num(big.ours[op] / big.nocase[op], 10) + QString(23 + 14, QLatin1Char(' '))
@@ -822,7 +839,9 @@ int run()
         line(grouped(m.cards).rightJustified(10) + num(m.heap / 1024.0, 15, 1) + num(m.sqlite / 1024.0, 13, 1)
              + num(m.pageCache / 1024.0, 17, 1) + num(m.other() / 1024.0, 15, 1) + num(m.resident / 1024.0, 15, 1));
     line(QStringLiteral("ratio 100,000 / 10 cards: %1 in all, %2 for the rest; 100,000 / 10,000 cards: %3 in all")
-             .arg(memTotal, 0, 'f', 2).arg(memOther, 0, 'f', 2).arg(memTable, 0, 'f', 2));
+             .arg(memTotal, 0, 'f', 2)
+             .arg(memOther, 0, 'f', 2)
+             .arg(memTable, 0, 'f', 2));
 
     // Goals.
     constexpr double MaxRatio = 2.0;
@@ -845,7 +864,8 @@ int run()
         line(QStringLiteral("    ") + cell(u(OpNames[op]), 44) + num(ratio, 8) + QStringLiteral("   ")
              + verdict(ratio <= MaxRatio));
     }
-    line(QStringLiteral("  no operation but the finds grows from 1,000 to 100,000 cards (at most %1x)").arg(FlatGrowth));
+    line(
+        QStringLiteral("  no operation but the finds grows from 1,000 to 100,000 cards (at most %1x)").arg(FlatGrowth));
     for (int op = 0; op < OpCount; ++op) {
         if (isFind(op))
             continue;
@@ -854,38 +874,52 @@ int run()
         line(QStringLiteral("    ") + cell(u(OpNames[op]), 44) + num(g, 8, 1) + QStringLiteral("x  ")
              + verdict(g <= FlatGrowth));
         if (g > FlatGrowth && op == Count && gRaw > FlatGrowth)
-            notes << QStringLiteral("RecordCount grows with the table for raw SQLite as much as for ours (%1x against %2x):")
-                         .arg(gRaw, 0, 'f', 1).arg(g, 0, 'f', 1)
-                  << QStringLiteral("  SQLite's count(*) visits every page of the table. At 100,000 cards the file (%1 KiB)")
+            notes << QStringLiteral(
+                         "RecordCount grows with the table for raw SQLite as much as for ours (%1x against %2x):")
+                         .arg(gRaw, 0, 'f', 1)
+                         .arg(g, 0, 'f', 1)
+                  << QStringLiteral(
+                         "  SQLite's count(*) visits every page of the table. At 100,000 cards the file (%1 KiB)")
                          .arg(grouped(fileKiB(dbPath(100000))))
-                  << QStringLiteral("  is larger than SQLite's page cache (%1 KiB), so each count reads every page again")
+                  << QStringLiteral(
+                         "  is larger than SQLite's page cache (%1 KiB), so each count reads every page again")
                          .arg(grouped(cacheKiB))
                   << QStringLiteral("  from the operating system; hence more than 100x for 100x the cards.");
         else if (g > FlatGrowth)
             notes << QStringLiteral("%1 grows %2x, raw SQLite %3x: look at the engine.")
-                         .arg(u(OpNames[op])).arg(g, 0, 'f', 1).arg(gRaw, 0, 'f', 1);
+                         .arg(u(OpNames[op]))
+                         .arg(g, 0, 'f', 1)
+                         .arg(gRaw, 0, 'f', 1);
     }
     line(QStringLiteral("  memory flat in the number of cards (at most %1x)").arg(FlatMemory));
     line(QStringLiteral("    ") + cell(QStringLiteral("data control, 100,000 / 10 cards"), 44) + num(memTotal, 8)
          + QStringLiteral("   ") + verdict(memTotal <= FlatMemory));
     line(QStringLiteral("    ") + cell(QStringLiteral("data control, 100,000 / 10,000 cards"), 44) + num(memTable, 8)
          + QStringLiteral("   ") + verdict(memTable <= FlatMemory));
-    line(QStringLiteral("    ") + cell(QStringLiteral("the rest (not SQLite), 100,000 / 10 cards"), 44) + num(memOther, 8)
-         + QStringLiteral("   ") + verdict(memOther <= FlatMemory));
+    line(QStringLiteral("    ") + cell(QStringLiteral("the rest (not SQLite), 100,000 / 10 cards"), 44)
+         + num(memOther, 8) + QStringLiteral("   ") + verdict(memOther <= FlatMemory));
     {
         const long extra = m100k.heap - m10.heap;
         const long extraSqlite = m100k.sqlite - m10.sqlite;
         if (extra > 0 && extraSqlite >= extra * 8 / 10)
-            notes << QStringLiteral("Memory: the data control on 100,000 cards holds %1 KiB more than on 10 cards, %2 KiB of it")
-                         .arg(extra / 1024.0, 0, 'f', 1).arg(extraSqlite / 1024.0, 0, 'f', 1)
-                  << QStringLiteral("  SQLite's: its page cache keeps the pages of the %1 cards moved through (%2 KiB), where")
-                         .arg(grouped(MemoryMoves)).arg(m100k.pageCache / 1024.0, 0, 'f', 1)
-                  << QStringLiteral("  the whole 10-card file is %1 KiB. That cache stops at %2 KiB whatever the table;")
-                         .arg(fileKiB(tiny)).arg(grouped(cacheKiB))
+            notes << QStringLiteral(
+                         "Memory: the data control on 100,000 cards holds %1 KiB more than on 10 cards, %2 KiB of it")
+                         .arg(extra / 1024.0, 0, 'f', 1)
+                         .arg(extraSqlite / 1024.0, 0, 'f', 1)
+                  << QStringLiteral(
+                         "  SQLite's: its page cache keeps the pages of the %1 cards moved through (%2 KiB), where")
+                         .arg(grouped(MemoryMoves))
+                         .arg(m100k.pageCache / 1024.0, 0, 'f', 1)
+                  << QStringLiteral(
+                         "  the whole 10-card file is %1 KiB. That cache stops at %2 KiB whatever the table;")
+                         .arg(fileKiB(tiny))
+                         .arg(grouped(cacheKiB))
                   << QStringLiteral("  from 10,000 to 100,000 cards the control grows %1x.").arg(memTable, 0, 'f', 2);
         else if (extra > 0)
-            notes << QStringLiteral("Memory: the data control on 100,000 cards holds %1 KiB more than on 10 cards, only %2 KiB")
-                         .arg(extra / 1024.0, 0, 'f', 1).arg(extraSqlite / 1024.0, 0, 'f', 1)
+            notes << QStringLiteral(
+                         "Memory: the data control on 100,000 cards holds %1 KiB more than on 10 cards, only %2 KiB")
+                         .arg(extra / 1024.0, 0, 'f', 1)
+                         .arg(extraSqlite / 1024.0, 0, 'f', 1)
                   << QStringLiteral("  of it SQLite's: look at the control and the record set.");
     }
     if (!notes.isEmpty()) {

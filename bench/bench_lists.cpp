@@ -21,12 +21,12 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPrinter>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QTextTableFormat>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,11 +37,12 @@ namespace {
 
 using CardTable::Values;
 
-const QStringList kFirst{"Aino", "Eero", "Helmi", "Juhani", "Kaisa", "Lauri", "Maija", "Niilo", "Oona", "Pekka",
-                         "Riikka", "Sampo", "Tuula", "Väinö", "Åsa", "Ilmari", "Elina", "Antti", "Sofia", "Ville"};
-const QStringList kSur{"Virtanen", "Korhonen", "Mäkinen", "Nieminen", "Mäkelä", "Hämäläinen", "Laine",
-                       "Heikkinen", "Koskinen", "Järvinen", "Lehtonen", "Lehtinen", "Saarinen", "Salminen",
-                       "Heinonen", "Niemi", "Heikkilä", "Kinnunen", "Salonen", "Turunen", "Åberg", "Öhman"};
+const QStringList kFirst{"Aino",   "Eero",  "Helmi", "Juhani", "Kaisa", "Lauri",  "Maija", "Niilo", "Oona",  "Pekka",
+                         "Riikka", "Sampo", "Tuula", "Väinö",  "Åsa",   "Ilmari", "Elina", "Antti", "Sofia", "Ville"};
+const QStringList kSur{"Virtanen", "Korhonen",  "Mäkinen",  "Nieminen", "Mäkelä",   "Hämäläinen",
+                       "Laine",    "Heikkinen", "Koskinen", "Järvinen", "Lehtonen", "Lehtinen",
+                       "Saarinen", "Salminen",  "Heinonen", "Niemi",    "Heikkilä", "Kinnunen",
+                       "Salonen",  "Turunen",   "Åberg",    "Öhman"};
 
 std::vector<Values> makeCards(int n)
 {
@@ -69,7 +70,8 @@ std::vector<Values> makeCards(int n)
         v[CardTable::Sähköposti] = QStringLiteral("%1.%2@posti.fi").arg(e.toLower(), s.toLower());
         if (i % 3 == 0)
             v[CardTable::Sähköposti2] = QStringLiteral("%1@tyopaikka.fi").arg(e.toLower());
-        v[CardTable::Kotiosoite] = QStringLiteral("Koivukatu %1 B %2\n00%3 Helsinki").arg(1 + i % 90).arg(i % 20).arg(100 + i % 900);
+        v[CardTable::Kotiosoite]
+            = QStringLiteral("Koivukatu %1 B %2\n00%3 Helsinki").arg(1 + i % 90).arg(i % 20).arg(100 + i % 900);
         rows.push_back(v);
     }
     return rows;
@@ -256,7 +258,7 @@ int main(int argc, char** argv)
     const int repeats = argc > 1 ? std::max(1, atoi(argv[1])) : 2;
     const Report::ReportTemplate t = kaikki();
 
-    {   // fonts and glyph caches warm before anything is timed
+    { // fonts and glyph caches warm before anything is timed
         Report::Rows warm = CardList::rows(makeCards(200));
         ourLayout(t, std::make_shared<const Report::Rows>(warm));
         textDocumentLayout(t, warm);
@@ -276,8 +278,8 @@ int main(int argc, char** argv)
                     ours[k] / theirs[k]);
     }
     std::printf("\nratio report / QTextDocument at 10,000 cards: %.2f (goal <= 1.5)\n", ours[1] / theirs[1]);
-    std::printf("growth 1,000 -> 10,000 cards (10x the cards): report %.1fx, QTextDocument %.1fx\n",
-                ours[1] / ours[0], theirs[1] / theirs[0]);
+    std::printf("growth 1,000 -> 10,000 cards (10x the cards): report %.1fx, QTextDocument %.1fx\n", ours[1] / ours[0],
+                theirs[1] / theirs[0]);
     std::printf("per card: report %.1f us, QTextDocument %.1f us\n", ours[1] * 1000 / sizes[1],
                 theirs[1] * 1000 / sizes[1]);
 

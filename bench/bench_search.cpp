@@ -45,26 +45,26 @@ namespace {
 
 // ---------------------------------------------------------------- the cards
 
-constexpr const char* SharedSurname = "Virtanen";           // exactly 100 cards, spread evenly
-constexpr const char* LastSurname = "Zyskowicz-Viimeinen";  // the last card only
+constexpr const char* SharedSurname = "Virtanen";          // exactly 100 cards, spread evenly
+constexpr const char* LastSurname = "Zyskowicz-Viimeinen"; // the last card only
 constexpr const char* NoSuchSurname = "Ei-Kukaan-Tällä-Nimellä";
 constexpr int SharedCount = 100;
 
 const char* const FirstNames[] = {
-    "Matti", "Maija", "Jukka", "Päivi", "Timo", "Sirpa", "Heikki", "Aino", "Eero", "Liisa",
-    "Kari", "Tuula", "Jari", "Riitta", "Mikko", "Anneli", "Pekka", "Satu", "Väinö", "Åke",
+    "Matti", "Maija", "Jukka", "Päivi",  "Timo",  "Sirpa",  "Heikki", "Aino", "Eero",  "Liisa",
+    "Kari",  "Tuula", "Jari",  "Riitta", "Mikko", "Anneli", "Pekka",  "Satu", "Väinö", "Åke",
 };
 const char* const Stems[] = {
-    "Aho", "Halo", "Heino", "Hämä", "Ilves", "Järve", "Kalli", "Kivi", "Koivu", "Kuusi",
-    "Lahde", "Lehti", "Leino", "Mäke", "Nurmi", "Oja", "Pelto", "Rauta", "Saari", "Salmi",
-    "Tammi", "Toivo", "Vaara", "Väli", "Haapa", "Honka", "Keto", "Leppä", "Mänty", "Ylä",
+    "Aho",   "Halo",  "Heino", "Hämä", "Ilves", "Järve", "Kalli", "Kivi",  "Koivu", "Kuusi",
+    "Lahde", "Lehti", "Leino", "Mäke", "Nurmi", "Oja",   "Pelto", "Rauta", "Saari", "Salmi",
+    "Tammi", "Toivo", "Vaara", "Väli", "Haapa", "Honka", "Keto",  "Leppä", "Mänty", "Ylä",
 };
 const char* const Endings[] = {
-    "nen", "la", "lä", "mäki", "niemi", "salo", "koski", "lahti", "järvi", "oja",
+    "nen", "la",    "lä",  "mäki",   "niemi", "salo",  "koski", "lahti", "järvi", "oja",
     "aho", "ranta", "maa", "kangas", "harju", "vuori", "lampi", "korpi", "saari", "pää",
 };
-const char* const Streets[] = {"Mannerheimintie", "Hämeenkatu", "Kauppakatu", "Rantatie", "Koivukuja",
-                               "Väinölänkatu", "Läntinen Rantakatu"};
+const char* const Streets[]
+    = {"Mannerheimintie", "Hämeenkatu", "Kauppakatu", "Rantatie", "Koivukuja", "Väinölänkatu", "Läntinen Rantakatu"};
 const char* const Towns[] = {"00100 Helsinki", "33100 Tampere", "20100 Turku", "90100 Oulu", "40100 Jyväskylä"};
 
 // Card i of n: the generated names never equal the three searched for.
@@ -93,7 +93,7 @@ Values makeCard(int i, int n)
     v[Matkapuhelin] = QStringLiteral("040 %1 %2").arg(100 + pick(9, 900)).arg(1000 + pick(10, 9000));
     v[Sähköposti] = (v[Etunimi] + QLatin1Char('.') + v[Sukunimi]).toLower() + QStringLiteral("@posti.fi");
     v[Kotiosoite] = u(Streets[pick(11, countOf(Streets))]) + QStringLiteral(" %1\n").arg(1 + pick(12, 120))
-        + u(Towns[pick(13, countOf(Towns))]);
+                  + u(Towns[pick(13, countOf(Towns))]);
     return v;
 }
 
@@ -107,13 +107,13 @@ struct Raw {
 
     explicit Raw(const QString& path)
     {
-        checkRc(db, sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK,
-                "open");
+        checkRc(db, sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK, "open");
         sqlite3_create_collation(db, "NVCASE", SQLITE_UTF8, nullptr, rawCollate);
         QByteArray cols;
         for (int i = 0; i < CardTable::ColumnCount; ++i)
             cols += QByteArray(i ? ", \"" : "\"") + CardTable::Columns[size_t(i)].name + '"';
-        const QByteArray sql = "SELECT rowid, " + cols
+        const QByteArray sql
+            = "SELECT rowid, " + cols
             + " FROM \"Nimivakka\" WHERE rowid > ?1 AND \"sukunimi\" = ?2 COLLATE NVCASE ORDER BY rowid LIMIT 1";
         checkRc(db, sqlite3_prepare_v3(db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &find, nullptr),
                 SQLITE_OK, "prepare find");
@@ -134,7 +134,8 @@ struct Raw {
             pos = sqlite3_column_int64(find, 0);
             for (int i = 0; i < CardTable::ColumnCount; ++i) {
                 const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(find, i + 1));
-                values[size_t(i)] = text ? QString::fromUtf16(text, sqlite3_column_bytes16(find, i + 1) / 2) : QString();
+                values[size_t(i)]
+                    = text ? QString::fromUtf16(text, sqlite3_column_bytes16(find, i + 1) / 2) : QString();
             }
         } else {
             checkRc(db, rc, SQLITE_DONE, "find");
@@ -241,9 +242,24 @@ void timeCommand(Sample& s, F&& f)
 // ---------------------------------------------------------------- the measurements
 
 enum Op {
-    EtsiLast, RawEtsiLast, EtsiNone, RawEtsiNone, Seuraava100, RawSeuraava100, EngineSeuraava100,
-    UusiPeruuta, UusiPeruutaCold, UusiLisaa, UusiLisaaCold, Poista, PoistaCold,
-    Paivita, RawCount, RawInsert, RawDelete, OpCount
+    EtsiLast,
+    RawEtsiLast,
+    EtsiNone,
+    RawEtsiNone,
+    Seuraava100,
+    RawSeuraava100,
+    EngineSeuraava100,
+    UusiPeruuta,
+    UusiPeruutaCold,
+    UusiLisaa,
+    UusiLisaaCold,
+    Poista,
+    PoistaCold,
+    Paivita,
+    RawCount,
+    RawInsert,
+    RawDelete,
+    OpCount
 };
 
 struct Figures {
@@ -331,7 +347,8 @@ Figures measure(const QString& folder, int n)
                 idle();
             }
             s.ops += SharedCount - 1;
-            check(current() == sharedIds.back() && f.Toolbar1->isButtonEnabled(Toolbar::Seuraava), "Seuraava to the 100th");
+            check(current() == sharedIds.back() && f.Toolbar1->isButtonEnabled(Toolbar::Seuraava),
+                  "Seuraava to the 100th");
             f.Seuraava();
             check(!f.Toolbar1->isButtonEnabled(Toolbar::Seuraava), "no 101st");
         }
@@ -450,7 +467,13 @@ Figures measure(const QString& folder, int n)
     // A card stored and deleted by hand, each in a transaction of its own as the commands commit.
     const auto rawInsert = [&] {
         sqlite3_stmt* s = nullptr;
-        checkRc(raw.db, sqlite3_prepare_v2(raw.db, "INSERT INTO \"Nimivakka\" (\"etunimi\", \"sukunimi\", \"kotinumero\") VALUES ('Uusi', 'Lisätty', '09 555 1234')", -1, &s, nullptr), SQLITE_OK, "prepare insert");
+        checkRc(
+            raw.db,
+            sqlite3_prepare_v2(
+                raw.db,
+                "INSERT INTO \"Nimivakka\" (\"etunimi\", \"sukunimi\", \"kotinumero\") VALUES ('Uusi', 'Lisätty', '09 555 1234')",
+                -1, &s, nullptr),
+            SQLITE_OK, "prepare insert");
         checkRc(raw.db, sqlite3_step(s), SQLITE_DONE, "insert");
         sqlite3_finalize(s);
         return sqlite3_last_insert_rowid(raw.db);
@@ -520,7 +543,9 @@ int run()
     line(QStringLiteral("Card files in %1%2.")
              .arg(dir.path(), inMemory ? QStringLiteral(" (memory, no disk flush)") : QString()));
     line(QStringLiteral("Best of %1 rounds (the card commands %2), each round repeated to about %3 ms.")
-             .arg(Rounds).arg(CommandRounds).arg(RoundNs / 1e6));
+             .arg(Rounds)
+             .arg(CommandRounds)
+             .arg(RoundNs / 1e6));
     std::vector<Figures> figs;
     for (int n : {1000, 10000, 100000}) {
         const QString folder = dir.filePath(QString::number(n));
@@ -534,8 +559,10 @@ int run()
     const Figures& big = figs[2];
 
     line(QString());
-    line(QStringLiteral("Searches, µs per command. ours = Form1::Etsi / Form1::Seuraava on the loaded window (data control,"));
-    line(QStringLiteral("fields, labels, toolbar); raw = one prepared SQLite statement, same collation, reading the row."));
+    line(QStringLiteral(
+        "Searches, µs per command. ours = Form1::Etsi / Form1::Seuraava on the loaded window (data control,"));
+    line(QStringLiteral(
+        "fields, labels, toolbar); raw = one prepared SQLite statement, same collation, reading the row."));
     line(QStringLiteral("Seuraava: per Seuraava, from the first of 100 cards sharing a surname through the other 99."));
     line(QString());
     line(QStringLiteral("search                            cards        ours         raw   ours/raw"));
@@ -563,60 +590,87 @@ int run()
         }
     }
     line(QStringLiteral("Seuraava on the record set alone (the card not shown): %1 / %2 / %3 µs; showing the card")
-             .arg(small.t[EngineSeuraava100], 0, 'f', 2).arg(figs[1].t[EngineSeuraava100], 0, 'f', 2)
+             .arg(small.t[EngineSeuraava100], 0, 'f', 2)
+             .arg(figs[1].t[EngineSeuraava100], 0, 'f', 2)
              .arg(big.t[EngineSeuraava100], 0, 'f', 2));
     line(QStringLiteral("in the fifteen fields is the rest of ours, %1 / %2 / %3 µs.")
              .arg(small.t[Seuraava100] - small.t[EngineSeuraava100], 0, 'f', 2)
              .arg(figs[1].t[Seuraava100] - figs[1].t[EngineSeuraava100], 0, 'f', 2)
              .arg(big.t[Seuraava100] - big.t[EngineSeuraava100], 0, 'f', 2));
-    line(QStringLiteral("growth of the searches from 10,000 to 100,000 cards: ours %1x / %2x / %3x, raw %4x / %5x / %6x")
-             .arg(big.t[EtsiLast] / figs[1].t[EtsiLast], 0, 'f', 1)
-             .arg(big.t[EtsiNone] / figs[1].t[EtsiNone], 0, 'f', 1)
-             .arg(big.t[Seuraava100] / figs[1].t[Seuraava100], 0, 'f', 1)
-             .arg(big.t[RawEtsiLast] / figs[1].t[RawEtsiLast], 0, 'f', 1)
-             .arg(big.t[RawEtsiNone] / figs[1].t[RawEtsiNone], 0, 'f', 1)
-             .arg(big.t[RawSeuraava100] / figs[1].t[RawSeuraava100], 0, 'f', 1));
+    line(
+        QStringLiteral("growth of the searches from 10,000 to 100,000 cards: ours %1x / %2x / %3x, raw %4x / %5x / %6x")
+            .arg(big.t[EtsiLast] / figs[1].t[EtsiLast], 0, 'f', 1)
+            .arg(big.t[EtsiNone] / figs[1].t[EtsiNone], 0, 'f', 1)
+            .arg(big.t[Seuraava100] / figs[1].t[Seuraava100], 0, 'f', 1)
+            .arg(big.t[RawEtsiLast] / figs[1].t[RawEtsiLast], 0, 'f', 1)
+            .arg(big.t[RawEtsiNone] / figs[1].t[RawEtsiNone], 0, 'f', 1)
+            .arg(big.t[RawSeuraava100] / figs[1].t[RawSeuraava100], 0, 'f', 1));
 
     line(QString());
-    line(QStringLiteral("Card commands, µs per command on the loaded window. Lisää and Poista end with Päivitä, whose"));
-    line(QStringLiteral("count(*) runs on a connection of its own: \"up to the recount\" is the time of the same command"));
-    line(QStringLiteral("until that connection opens. \"caches emptied\": each command starts with the processor's caches"));
-    line(QStringLiteral("emptied (64 MiB read and written first), at every size alike. Every Lisää and Poista commits to"));
+    line(
+        QStringLiteral("Card commands, µs per command on the loaded window. Lisää and Poista end with Päivitä, whose"));
+    line(QStringLiteral(
+        "count(*) runs on a connection of its own: \"up to the recount\" is the time of the same command"));
+    line(QStringLiteral(
+        "until that connection opens. \"caches emptied\": each command starts with the processor's caches"));
+    line(QStringLiteral(
+        "emptied (64 MiB read and written first), at every size alike. Every Lisää and Poista commits to"));
     line(QStringLiteral("the file; the raw INSERT and DELETE are the same commits by hand."));
     line(QString());
     line(QStringLiteral("command                                   1,000     10,000    100,000   growth 1k->100k"));
     line(QString(88, QLatin1Char('-')));
     const auto row = [&](const QString& name, const std::function<double(const Figures&)>& t, bool judged) {
         const double g = t(big) / t(small);
-        line(name.leftJustified(37) + num(t(figs[0]), 10) + num(t(figs[1]), 11) + num(t(figs[2]), 11)
-             + num(g, 12, 2) + QStringLiteral("x  ") + (judged ? verdict(g <= 1.5) : QString()));
+        line(name.leftJustified(37) + num(t(figs[0]), 10) + num(t(figs[1]), 11) + num(t(figs[2]), 11) + num(g, 12, 2)
+             + QStringLiteral("x  ") + (judged ? verdict(g <= 1.5) : QString()));
     };
-    row(QStringLiteral("Uusi + Peruuta"), [](const Figures& fg) { return fg.t[UusiPeruuta]; }, false);
-    row(QStringLiteral("  caches emptied"), [](const Figures& fg) { return fg.t[UusiPeruutaCold]; }, true);
-    row(QStringLiteral("Uusi + type + Lisää"), [](const Figures& fg) { return fg.t[UusiLisaa]; }, false);
-    row(QStringLiteral("  up to the recount"), [](const Figures& fg) { return fg.net[UusiLisaa]; }, false);
-    row(QStringLiteral("  up to the recount, caches emptied"), [](const Figures& fg) { return fg.net[UusiLisaaCold]; }, true);
-    row(QStringLiteral("Poista"), [](const Figures& fg) { return fg.t[Poista]; }, false);
-    row(QStringLiteral("  up to the recount"), [](const Figures& fg) { return fg.net[Poista]; }, false);
-    row(QStringLiteral("  up to the recount, caches emptied"), [](const Figures& fg) { return fg.net[PoistaCold]; }, true);
-    row(QStringLiteral("raw INSERT, own transaction"), [](const Figures& fg) { return fg.t[RawInsert]; }, false);
-    row(QStringLiteral("raw DELETE, own transaction"), [](const Figures& fg) { return fg.t[RawDelete]; }, false);
-    row(QStringLiteral("Päivitä"), [](const Figures& fg) { return fg.t[Paivita]; }, false);
-    row(QStringLiteral("raw: open, count(*), close"), [](const Figures& fg) { return fg.t[RawCount]; }, false);
+    row(
+        QStringLiteral("Uusi + Peruuta"), [](const Figures& fg) { return fg.t[UusiPeruuta]; }, false);
+    row(
+        QStringLiteral("  caches emptied"), [](const Figures& fg) { return fg.t[UusiPeruutaCold]; }, true);
+    row(
+        QStringLiteral("Uusi + type + Lisää"), [](const Figures& fg) { return fg.t[UusiLisaa]; }, false);
+    row(
+        QStringLiteral("  up to the recount"), [](const Figures& fg) { return fg.net[UusiLisaa]; }, false);
+    row(
+        QStringLiteral("  up to the recount, caches emptied"), [](const Figures& fg) { return fg.net[UusiLisaaCold]; },
+        true);
+    row(
+        QStringLiteral("Poista"), [](const Figures& fg) { return fg.t[Poista]; }, false);
+    row(
+        QStringLiteral("  up to the recount"), [](const Figures& fg) { return fg.net[Poista]; }, false);
+    row(
+        QStringLiteral("  up to the recount, caches emptied"), [](const Figures& fg) { return fg.net[PoistaCold]; },
+        true);
+    row(
+        QStringLiteral("raw INSERT, own transaction"), [](const Figures& fg) { return fg.t[RawInsert]; }, false);
+    row(
+        QStringLiteral("raw DELETE, own transaction"), [](const Figures& fg) { return fg.t[RawDelete]; }, false);
+    row(
+        QStringLiteral("Päivitä"), [](const Figures& fg) { return fg.t[Paivita]; }, false);
+    row(
+        QStringLiteral("raw: open, count(*), close"), [](const Figures& fg) { return fg.t[RawCount]; }, false);
     line(QStringLiteral("Päivitä / the same count by hand: %1 at 1,000, %2 at 100,000 cards")
              .arg(small.t[Paivita] / small.t[RawCount], 0, 'f', 2)
              .arg(big.t[Paivita] / big.t[RawCount], 0, 'f', 2));
     line(QString());
-    line(QStringLiteral("Goals: each search ratio ours/raw at most 2 at 100,000 cards (judged above); each card command"));
+    line(QStringLiteral(
+        "Goals: each search ratio ours/raw at most 2 at 100,000 cards (judged above); each card command"));
     line(QStringLiteral("up to its recount, caches emptied, at most 1.5x from 1,000 to 100,000 cards (judged above)."));
-    line(QStringLiteral("Not judged: the recount itself, SQLite's count(*) on a connection of its own, which reads every"));
-    line(QStringLiteral("page of the table and grows with the file as much for SQLite by hand (%1x) as for Päivitä (%2x);")
-             .arg(big.t[RawCount] / small.t[RawCount], 0, 'f', 1).arg(big.t[Paivita] / small.t[Paivita], 0, 'f', 1));
-    line(QStringLiteral("and the commands as they follow one another: at 100,000 cards the recount of the command before"));
+    line(QStringLiteral(
+        "Not judged: the recount itself, SQLite's count(*) on a connection of its own, which reads every"));
+    line(QStringLiteral(
+             "page of the table and grows with the file as much for SQLite by hand (%1x) as for Päivitä (%2x);")
+             .arg(big.t[RawCount] / small.t[RawCount], 0, 'f', 1)
+             .arg(big.t[Paivita] / small.t[Paivita], 0, 'f', 1));
+    line(QStringLiteral(
+        "and the commands as they follow one another: at 100,000 cards the recount of the command before"));
     line(QStringLiteral("reads the whole file (%1 KiB) through the processor's caches, so the next command starts with")
              .arg(grouped(long(fileKiB))));
     line(QStringLiteral("them colder (Poista up to its recount %1 µs, against %2 µs with the caches emptied and %3 µs")
-             .arg(big.net[Poista], 0, 'f', 0).arg(big.net[PoistaCold], 0, 'f', 0).arg(small.net[Poista], 0, 'f', 0));
+             .arg(big.net[Poista], 0, 'f', 0)
+             .arg(big.net[PoistaCold], 0, 'f', 0)
+             .arg(small.net[Poista], 0, 'f', 0));
     line(QStringLiteral("warm at 1,000 cards)."));
     line(QStringLiteral("%1 goal line(s) over; the whole run took %2 s.")
              .arg(over)

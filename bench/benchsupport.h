@@ -26,10 +26,7 @@ constexpr int countOf(T (&)[N])
     return int(N);
 }
 
-inline QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+inline QString u(const char* s) { return QString::fromUtf8(s); }
 
 // ---------------------------------------------------------------- failing
 
@@ -74,7 +71,8 @@ inline void makeDatabase(const QString& path, int n, const CardMaker& cardMaker)
     checkRc(db, sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK, "schema");
     checkRc(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK, "begin");
     sqlite3_stmt* s = nullptr;
-    checkRc(db, sqlite3_prepare_v2(db, "INSERT INTO \"Nimivakka\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &s, nullptr),
+    checkRc(db,
+            sqlite3_prepare_v2(db, "INSERT INTO \"Nimivakka\" VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &s, nullptr),
             SQLITE_OK, "prepare insert");
     for (int i = 0; i < n; ++i) {
         const CardTable::Values c = cardMaker(i, n);

@@ -42,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string file = in.ConsumeRemainingBytesAsString();
 
     const std::vector<SettingsFile::Entry> before = SettingsFile::parse(QByteArrayView(file));
-    const QStringList path = existing && !before.empty()
-        ? before[pick % before.size()].path
-        : QStringList{SettingsStore::kApp, SettingsStore::kSection, key.isEmpty() ? QStringLiteral("Lista") : key};
+    const QStringList path = existing && !before.empty() ? before[pick % before.size()].path
+                                                         : QStringList{SettingsStore::kApp, SettingsStore::kSection,
+                                                                       key.isEmpty() ? QStringLiteral("Lista") : key};
     for (const SettingsFile::Entry& e : before) {
         FUZZ_CHECK(!e.path.isEmpty(), e.value);
         for (const QString& n : e.path)
@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray written = SettingsFile::withValue(QByteArrayView(file), path, value);
     const std::vector<SettingsFile::Entry> after = SettingsFile::parse(written);
     const auto found = SettingsFile::find(after, path);
-    FUZZ_CHECK(found && *found == value, path.join(QLatin1Char('|')) + QStringLiteral(" = ") + found.value_or("(none)"));
+    FUZZ_CHECK(found && *found == value,
+               path.join(QLatin1Char('|')) + QStringLiteral(" = ") + found.value_or("(none)"));
 
     QHash<QStringList, QString> expected = readable(before);
     expected.insert(folded(path), value);

@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         t = Report::loadTemplate(templateFile());
     } catch (const AppError& e) {
-        FUZZ_CHECK(e.number() == ReportError::BadTemplate, QStringLiteral("error %1: %2").arg(e.number()).arg(e.message()));
+        FUZZ_CHECK(e.number() == ReportError::BadTemplate,
+                   QStringLiteral("error %1: %2").arg(e.number()).arg(e.message()));
         return 0;
     }
     FUZZ_CHECK(!t.columns.empty(), QString());

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_CHECK(cond, ...)                                                                     \
-    do {                                                                                          \
-        if (!(cond)) {                                                                            \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);         \
-            std::fprintf(stderr, "  %s\n", qPrintable(QString(__VA_ARGS__)));                     \
-            std::abort();                                                                         \
-        }                                                                                         \
+#define FUZZ_CHECK(cond, ...)                                                                                          \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);                              \
+            std::fprintf(stderr, "  %s\n", qPrintable(QString(__VA_ARGS__)));                                          \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)

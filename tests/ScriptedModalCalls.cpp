@@ -23,10 +23,7 @@ QString ScriptedModalCalls::inputBox(const QString& prompt, const QString& title
     return inputAnswers.isEmpty() ? QString() : inputAnswers.takeFirst();
 }
 
-void ScriptedModalCalls::beep()
-{
-    record({QStringLiteral("beep"), {}, 0, {}});
-}
+void ScriptedModalCalls::beep() { record({QStringLiteral("beep"), {}, 0, {}}); }
 
 QString ScriptedModalCalls::fileOpen(int flags, const QString& filter)
 {

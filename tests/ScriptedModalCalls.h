@@ -11,10 +11,10 @@
 class ScriptedModalCalls : public ModalCalls {
 public:
     struct Call {
-        QString kind;   // "msgBox", "inputBox", "beep", "fileOpen", "printSetup", "printDialog", "startProgram"
-        QString text;   // message, prompt, filter, printer name or command line
-        int style = 0;  // message box style, flags, window style or the last page to choose
-        QString title;  // box title, or the document name of a print
+        QString kind;  // "msgBox", "inputBox", "beep", "fileOpen", "printSetup", "printDialog", "startProgram"
+        QString text;  // message, prompt, filter, printer name or command line
+        int style = 0; // message box style, flags, window style or the last page to choose
+        QString title; // box title, or the document name of a print
     };
 
     ScriptedModalCalls() { install(this); }

@@ -9,10 +9,7 @@
 
 namespace CrashCards {
 
-inline QString firstName(int n)
-{
-    return QStringLiteral("c%1").arg(n);
-}
+inline QString firstName(int n) { return QStringLiteral("c%1").arg(n); }
 
 inline QString value(int n, int g, int column)
 {
@@ -23,7 +20,7 @@ inline QString value(int n, int g, int column)
     const bool address = column == CardTable::Kotiosoite || column == CardTable::Työosoite;
     const int length = address ? (n * 131 + g * 71 + column) % 3000 : (n * 31 + g * 17 + column * 7) % 60;
     return QStringLiteral("c%1 g%2 %3 ").arg(n).arg(g).arg(CardTable::columnName(column))
-        + QString(length, letters[(n + g + column) % letters.size()]);
+         + QString(length, letters[(n + g + column) % letters.size()]);
 }
 
 } // namespace CrashCards

@@ -16,15 +16,9 @@
 
 #include <sqlite3.h>
 
-QString schemaPath()
-{
-    return QStringLiteral(NV_SOURCE_DIR "/data/schema.sql");
-}
+QString schemaPath() { return QStringLiteral(NV_SOURCE_DIR "/data/schema.sql"); }
 
-TestFolder::TestFolder()
-{
-    QVERIFY2(m_dir.isValid(), "temporary folder");
-}
+TestFolder::TestFolder() { QVERIFY2(m_dir.isValid(), "temporary folder"); }
 
 TestFolder::~TestFolder()
 {
@@ -122,15 +116,9 @@ MainWindowFixture::~MainWindowFixture()
     Windows::setEndProgram({});
 }
 
-Form1& MainWindowFixture::form()
-{
-    return Windows::form1();
-}
+Form1& MainWindowFixture::form() { return Windows::form1(); }
 
-QString MainWindowFixture::setting(const QString& key) const
-{
-    return SettingsStore::instance().read(key);
-}
+QString MainWindowFixture::setting(const QString& key) const { return SettingsStore::instance().read(key); }
 
 void MainWindowFixture::setSetting(const QString& key, const QString& value) const
 {
@@ -146,10 +134,7 @@ QStringList availableButtons(const Form1& f)
     return out;
 }
 
-void flushDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 AppError errorOf(const std::function<void()>& f)
 {
@@ -191,14 +176,14 @@ QStringList rawRow(const QString& dbPath, int position)
             case SQLITE_FLOAT: out << "r:" + QString::number(sqlite3_column_double(s, i)); break;
             case SQLITE_BLOB:
                 out << "b:"
-                        + QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i))
-                              .toHex();
+                           + QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i))
+                                 .toHex();
                 break;
             case SQLITE_NULL: out << "n"; break;
             default:
                 out << "t:"
-                        + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                            sqlite3_column_bytes(s, i));
+                           + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                               sqlite3_column_bytes(s, i));
             }
         }
     }

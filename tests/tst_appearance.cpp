@@ -25,17 +25,17 @@ using Settings = std::vector<std::pair<QString, QString>>;
 namespace {
 
 // The members of each group by name, as the user sees them grouped.
-const QStringList kFrames = {"OptionEtunimi",    "Option2nimi",        "OptionSukunimi",  "OptionSyntymäpäivä",
-                             "OptionKotinumero", "OptionTyönumero",    "OptionMatkapuhelin", "OptionFax",
-                             "OptionHakulaite",  "OptionSähköposti",   "OptionKotiosoite", "OptionTyöosoite",
-                             "OptionKaikki",     "FrameMitäEtsitään",  "FrameLista"};
-const QStringList kFields = {"txtEtunimi",    "txt2nimi",       "txtSukunimi",    "txtSyntymäpäivä", "txtKotinumero",
-                             "txtTyönumero",  "txtMatkaPuhelin", "txtFax",        "txtHakulaite",    "txtSähköposti",
-                             "txtSähköposti2", "txtKotiosoite", "txttyöosoite",   "txtKello1",       "txtKello2"};
-const QStringList kLabels = {"LabelEtunimi",     "Label2nimi",     "LabelSukunimi",  "LabelSyntymäpäivä",
-                             "LabelKotinumero",  "Labeltyönumero", "LabelMatkapuhelin", "LabelFax",
-                             "LabelHakulaite",   "LabelSähköposti", "LabelSähköposti2", "LabelKotiosoite",
-                             "LabelTyöosoite",   "LabelViiva",     "lblKorttejaYhteensä"};
+const QStringList kFrames
+    = {"OptionEtunimi",    "Option2nimi",        "OptionSukunimi", "OptionSyntymäpäivä", "OptionKotinumero",
+       "OptionTyönumero",  "OptionMatkapuhelin", "OptionFax",      "OptionHakulaite",    "OptionSähköposti",
+       "OptionKotiosoite", "OptionTyöosoite",    "OptionKaikki",   "FrameMitäEtsitään",  "FrameLista"};
+const QStringList kFields = {"txtEtunimi",     "txt2nimi",        "txtSukunimi",  "txtSyntymäpäivä", "txtKotinumero",
+                             "txtTyönumero",   "txtMatkaPuhelin", "txtFax",       "txtHakulaite",    "txtSähköposti",
+                             "txtSähköposti2", "txtKotiosoite",   "txttyöosoite", "txtKello1",       "txtKello2"};
+const QStringList kLabels
+    = {"LabelEtunimi",     "Label2nimi",        "LabelSukunimi",  "LabelSyntymäpäivä", "LabelKotinumero",
+       "Labeltyönumero",   "LabelMatkapuhelin", "LabelFax",       "LabelHakulaite",    "LabelSähköposti",
+       "LabelSähköposti2", "LabelKotiosoite",   "LabelTyöosoite", "LabelViiva",        "lblKorttejaYhteensä"};
 
 struct GroupOnWindow {
     const char* key;
@@ -94,10 +94,7 @@ QString differences(const QMap<QString, QColor>& got, const QMap<QString, QColor
     return out;
 }
 
-QImage rgb(const QPixmap& p)
-{
-    return p.toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage rgb(const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_RGB32); }
 
 QImage builtInPicture(int n)
 {
@@ -210,8 +207,7 @@ private slots:
         const auto g = ColourGroup(group);
         MainWindowFixture fx({card("Anna", "Aho")}, true, Settings{{onWindow(g).key, text}});
         Form1& f = fx.form();
-        const QMap<QString, QColor> want =
-            index ? withGroup(m_created, g, ColourPalette::colour(index)) : m_created;
+        const QMap<QString, QColor> want = index ? withGroup(m_created, g, ColourPalette::colour(index)) : m_created;
         QCOMPARE(differences(colours(f), want), QString());
         if (index && g == ColourGroup::FieldBackground)
             QCOMPARE(f.Data1->BackColor(), ColourPalette::colour(index));
@@ -224,9 +220,12 @@ private slots:
     void allSixKeysTogether()
     {
         MainWindowFixture fx({card("Anna", "Aho")}, true,
-                             Settings{{"Kehysten Taustaväri", "3"}, {"Kehysten Teksti", "21"},
-                                      {"Kenttien Tausta", "16"}, {"Kenttien Teksti", "26"},
-                                      {"Tekstin Väri", "6"}, {"Kortiston Tausta", "37"}});
+                             Settings{{"Kehysten Taustaväri", "3"},
+                                      {"Kehysten Teksti", "21"},
+                                      {"Kenttien Tausta", "16"},
+                                      {"Kenttien Teksti", "26"},
+                                      {"Tekstin Väri", "6"},
+                                      {"Kortiston Tausta", "37"}});
         Form1& f = fx.form();
         QMap<QString, QColor> want = m_created;
         want = withGroup(want, ColourGroup::FrameBackground, ColourPalette::colour(3));
@@ -307,9 +306,13 @@ private slots:
     void missingOwnPictureFileAtStart()
     {
         MainWindowFixture fx({card("Anna", "Aho")}, true,
-                             Settings{{"Taustakuva", "Oma Kuva"}, {"Kehysten Taustaväri", "21"},
-                                      {"Kehysten Teksti", "3"}, {"Työkalupalkin Kehys", "0"},
-                                      {"Tallenna Valinnat", "1"}, {"Mitä Etsitään", "Etunimi"}, {"Lista", "Fax"}});
+                             Settings{{"Taustakuva", "Oma Kuva"},
+                                      {"Kehysten Taustaväri", "21"},
+                                      {"Kehysten Teksti", "3"},
+                                      {"Työkalupalkin Kehys", "0"},
+                                      {"Tallenna Valinnat", "1"},
+                                      {"Mitä Etsitään", "Etunimi"},
+                                      {"Lista", "Fax"}});
         fx.setSetting("Oman Kuvan Polku", fx.folder.file("poistettu.bmp"));
         Form1& f = fx.form();
         QCOMPARE(fx.calls.kinds(), QStringList({"msgBox", "msgBox"}));

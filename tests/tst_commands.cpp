@@ -58,10 +58,7 @@ QString stateOf(const Form1& f)
         return "Adding";
     if (buttons == QStringList{"Uusi", "Asetukset", "Ohje"} && enabled == 0 && nav)
         return "Empty";
-    return QStringLiteral("toolbar %1, %2 fields enabled, navigator %3")
-        .arg(buttons.join(", "))
-        .arg(enabled)
-        .arg(nav);
+    return QStringLiteral("toolbar %1, %2 fields enabled, navigator %3").arg(buttons.join(", ")).arg(enabled).arg(nav);
 }
 
 QStringList surnames(const std::vector<Values>& rows)
@@ -72,17 +69,14 @@ QStringList surnames(const std::vector<Values>& rows)
     return out;
 }
 
-Values cardNamed(const QString& surname)
-{
-    return card(QStringLiteral("Etu ") + surname, surname);
-}
+Values cardNamed(const QString& surname) { return card(QStringLiteral("Etu ") + surname, surname); }
 
 // The fields of Form1 in the table's column order.
 std::array<BoundField*, CardTable::ColumnCount> columnFields(Form1& f)
 {
-    return {f.txtEtunimi, f.txt2nimi, f.txtSukunimi, f.txtSyntymäpäivä, f.txtKotinumero,
-            f.txtTyönumero, f.txtKello1, f.txtKello2, f.txtMatkaPuhelin, f.txtHakulaite,
-            f.txtFax, f.txtSähköposti, f.txtSähköposti2, f.txtKotiosoite, f.txttyöosoite};
+    return {f.txtEtunimi,   f.txt2nimi,      f.txtSukunimi,    f.txtSyntymäpäivä, f.txtKotinumero,
+            f.txtTyönumero, f.txtKello1,     f.txtKello2,      f.txtMatkaPuhelin, f.txtHakulaite,
+            f.txtFax,       f.txtSähköposti, f.txtSähköposti2, f.txtKotiosoite,   f.txttyöosoite};
 }
 
 // Runs a script of user steps on the window:

@@ -91,8 +91,8 @@ private slots:
             const int next = int(generation.size()) + 1;
             std::map<int, int> reported = generation;
             int added = next - 1;
-            const auto lines =
-                runAndKill({"cards", db, QString::number(next), QString::number(random.generate())}, random);
+            const auto lines
+                = runAndKill({"cards", db, QString::number(next), QString::number(random.generate())}, random);
             QVERIFY(lines);
             for (const QByteArray& line : *lines) {
                 const QList<QByteArray> w = line.split(' ');
@@ -125,8 +125,9 @@ private slots:
                 const QString second = text(s, CardTable::Toinennnimi);
                 const int g = second.section(' ', 1, 1).mid(1).toInt();
                 for (int c = 0; c < CardTable::ColumnCount; ++c)
-                    QVERIFY2(text(s, c) == CrashCards::value(n, g, c),
-                             qPrintable(QStringLiteral("card %1 half-written in %2").arg(n).arg(CardTable::columnName(c))));
+                    QVERIFY2(
+                        text(s, c) == CrashCards::value(n, g, c),
+                        qPrintable(QStringLiteral("card %1 half-written in %2").arg(n).arg(CardTable::columnName(c))));
                 onDisk[n] = g;
                 const auto r = reported.find(n);
                 if (r == reported.end()) {
@@ -163,7 +164,8 @@ private slots:
         QRandomGenerator random(seed());
         int last = 0;
         for (int round = 0; round < kRounds; ++round) {
-            const auto lines = runAndKill({"settings", path, QString::number(last + 1), QString::number(round)}, random);
+            const auto lines
+                = runAndKill({"settings", path, QString::number(last + 1), QString::number(round)}, random);
             QVERIFY(lines);
             for (const QByteArray& line : *lines) {
                 QVERIFY(line == "ready" || line == "S " + QByteArray::number(last + 1));

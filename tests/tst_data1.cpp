@@ -1,9 +1,9 @@
 // The data control: what was typed is stored when the card changes, an
 // untouched new row is dropped, a failed store keeps the card and the text.
+#include "ScriptedModalCalls.h"
 #include "cards/CardFields.h"
 #include "cards/Data1.h"
 #include "common/AppError.h"
-#include "ScriptedModalCalls.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -114,8 +114,8 @@ private slots:
 
         b.data.AddNew();
         b.type(CardTable::Sukunimi, "Cedercreutz");
-        b.data.AddNew();          // stores the typed row, begins another
-        b.data.MoveLast();        // the untouched one is dropped
+        b.data.AddNew();   // stores the typed row, begins another
+        b.data.MoveLast(); // the untouched one is dropped
         QCOMPARE(b.text(CardTable::Sukunimi), QString("Cedercreutz"));
         QCOMPARE(storedRows(f.file("Nimivakka.mdb")).size(), size_t(2));
     }
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(before[CardTable::Työosoite].size(), 1000002);
         f.enter();
         Bound b;
-        QCOMPARE(b.text(CardTable::Etunimi).size(), 20);     // shown cut to the field
+        QCOMPARE(b.text(CardTable::Etunimi).size(), 20); // shown cut to the field
         b.type(CardTable::Sähköposti, "anna.aho@posti.fi");
         b.click(Next);
         QCOMPARE(b.text(CardTable::Sukunimi), QString("Berg"));

@@ -57,10 +57,7 @@ Form9& openSettings(Form1& f)
     return *w;
 }
 
-QImage rgb(const QPixmap& p)
-{
-    return p.toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage rgb(const QPixmap& p) { return p.toImage().convertToFormat(QImage::Format_RGB32); }
 
 QImage builtInPicture(int n)
 {
@@ -91,17 +88,14 @@ bool writeCutBitmap(const QString& file)
 QList<QColor> groupColours(const Form1& f, ColourGroup g)
 {
     const bool background = g == ColourGroup::FrameBackground || g == ColourGroup::FieldBackground
-        || g == ColourGroup::CardFileBackground;
+                         || g == ColourGroup::CardFileBackground;
     QList<QColor> out;
     for (const QWidget* w : f.groupMembers(g))
         out << (background ? Colours::backColor(w) : Colours::foreColor(w));
     return out;
 }
 
-QList<QColor> times(int n, const QColor& c)
-{
-    return QList<QColor>(n, c);
-}
+QList<QColor> times(int n, const QColor& c) { return QList<QColor>(n, c); }
 
 // Notes, when the settings window is shown again, whether a dialog is still loaded.
 class ShowWatch : public QObject {

@@ -318,9 +318,8 @@ private slots:
         rs->setValue(CardTable::Toinennnimi, "Maria");
         rs->Update();
         QCOMPARE(rs->RecordCount(), 3L);
-        QCOMPARE(rawRow(path, 0),
-                 (QStringList{"t:Anna", "t:Aho", "t:1.2.1970", "n", "t:09 1", "n", "n", "n", "n", "t:09 222", "n",
-                              "n", "n", "n", "t:x"}));
+        QCOMPARE(rawRow(path, 0), (QStringList{"t:Anna", "t:Aho", "t:1.2.1970", "n", "t:09 1", "n", "n", "n", "n",
+                                               "t:09 222", "n", "n", "n", "n", "t:x"}));
         QCOMPARE(rawRow(path, 2)[1], QString("t:Cedercreutz"));
         rs->MoveLast();
         QCOMPARE(rs->values()[CardTable::Toinennnimi], QString());

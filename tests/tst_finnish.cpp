@@ -19,7 +19,8 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); // a machine set to English
-        QVERIFY2(QtFinnish::install(), "qtbase_fi.qm is missing (tools/install-deps.sh installs qt6-translations-l10n)");
+        QVERIFY2(QtFinnish::install(),
+                 "qtbase_fi.qm is missing (tools/install-deps.sh installs qt6-translations-l10n)");
         QCOMPARE(QLocale().language(), QLocale::Finnish);
     }
 
@@ -55,8 +56,8 @@ private slots:
         for (const QAction* a : menu->actions())
             if (!a->isSeparator())
                 texts.append(a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')));
-        QCOMPARE(texts, (QStringList{"Kumoa", "Tee uudelleen", "Leikkaa", "Kopioi", "Liitä", "Poista",
-                                     "Valitse kaikki"}));
+        QCOMPARE(texts,
+                 (QStringList{"Kumoa", "Tee uudelleen", "Leikkaa", "Kopioi", "Liitä", "Poista", "Valitse kaikki"}));
     }
 
     // The preview's toolbar.

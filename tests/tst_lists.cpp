@@ -22,14 +22,14 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLocale>
-#include <QPrintPreviewWidget>
+#include <QMetaObject>
 #include <QPointer>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
-#include <QMetaObject>
 
 #include <sqlite3.h>
 
@@ -459,10 +459,10 @@ private slots:
 
     void templateParses()
     {
-        const Report::ReportTemplate t = Report::parseTemplate(
-            "\xEF\xBB\xBF# pohja\r\nnimivakka-lista 1 # versio\r\n"
-            "sarake 30 \"Nimi \\\"koko\\\"\"\r\n  rivi lihava SUKUNIMI \", \" etunimi\r\n"
-            "sarake 70 \"Työ\"\n  rivi työnumero\n  rivi \"klo \" kello1 \"–\" kello2\n");
+        const Report::ReportTemplate t
+            = Report::parseTemplate("\xEF\xBB\xBF# pohja\r\nnimivakka-lista 1 # versio\r\n"
+                                    "sarake 30 \"Nimi \\\"koko\\\"\"\r\n  rivi lihava SUKUNIMI \", \" etunimi\r\n"
+                                    "sarake 70 \"Työ\"\n  rivi työnumero\n  rivi \"klo \" kello1 \"–\" kello2\n");
         QCOMPARE(t.columns.size(), size_t(2));
         QCOMPARE(t.columns[0].heading, QString("Nimi \"koko\""));
         QCOMPARE(t.columns[0].width, 30);
@@ -471,7 +471,9 @@ private slots:
         QCOMPARE(t.columnNames(), (QStringList{"SUKUNIMI", "etunimi", "työnumero", "kello1", "kello2"}));
         // Names match in any letter case, against the table's columns.
         Report::ReportTemplate r = t;
-        QCOMPARE(errorOf([&] { CardList::resolveColumns(r, {"sukunimi", "etunimi", "työnumero", "kello1"}); }).number(),
+        QCOMPARE(errorOf([&] {
+                     CardList::resolveColumns(r, {"sukunimi", "etunimi", "työnumero", "kello1"});
+                 }).number(),
                  ReportError::ColumnMissing);
         CardList::resolveColumns(r, {"SUKUNIMI", "Etunimi", "TYÖNUMERO", "kello1", "kello2"});
         QCOMPARE(r.columns[0].lines[0].items[0].column, int(CardTable::Sukunimi));
@@ -524,8 +526,8 @@ private slots:
 
     void finnishOrder()
     {
-        const QStringList surnames{"Öhman", "Wallin", "Åberg", "Zetterberg", "Ähtäri", "aalto", "Vainio",
-                                   "Östman", "Ylönen", "Müller", "Aalto", "Ärväs", "Mäkinen", "Makinen"};
+        const QStringList surnames{"Öhman",  "Wallin", "Åberg",  "Zetterberg", "Ähtäri", "aalto",   "Vainio",
+                                   "Östman", "Ylönen", "Müller", "Aalto",      "Ärväs",  "Mäkinen", "Makinen"};
         std::vector<Values> cards;
         for (const QString& s : surnames)
             cards.push_back(card("", s));
@@ -537,11 +539,12 @@ private slots:
         CardList::sort(rows);
         QStringList got;
         for (const Report::Row& r : rows)
-            got.append((r[CardTable::Sukunimi] + " " + r[CardTable::Etunimi] + " " + r[CardTable::Toinennnimi])
-                           .simplified());
-        const QStringList want{"aalto",  "Aalto",   "Aalto Ari", "Aalto Ari Antero", "Aalto Ari Juhani",
-                               "Aalto Eero", "Makinen", "Müller", "Mäkinen", "Vainio",
-                               "Wallin", "Ylönen",  "Zetterberg", "Åberg", "Ähtäri", "Ärväs", "Öhman", "Östman"};
+            got.append(
+                (r[CardTable::Sukunimi] + " " + r[CardTable::Etunimi] + " " + r[CardTable::Toinennnimi]).simplified());
+        const QStringList want{
+            "aalto",   "Aalto",  "Aalto Ari", "Aalto Ari Antero", "Aalto Ari Juhani", "Aalto Eero", "Makinen", "Müller",
+            "Mäkinen", "Vainio", "Wallin",    "Ylönen",           "Zetterberg",       "Åberg",      "Ähtäri",  "Ärväs",
+            "Öhman",   "Östman"};
         QCOMPARE(got, want);
     }
 
@@ -550,11 +553,11 @@ private slots:
     void pagesOfALongList()
     {
         Report::Rows rows;
-        const QStringList surnames{"Virtanen", "Korhonen", "Mäkinen", "Nieminen", "Ärväs", "Öhman", "Åberg",
-                                   "Laine", "Heikkinen", "Koskinen", "Järvinen", "Lehtonen"};
+        const QStringList surnames{"Virtanen", "Korhonen", "Mäkinen",   "Nieminen", "Ärväs",    "Öhman",
+                                   "Åberg",    "Laine",    "Heikkinen", "Koskinen", "Järvinen", "Lehtonen"};
         for (int i = 0; i < 60; ++i)
             rows.push_back(CardList::row(fullCard(QStringLiteral("Etu%1").arg(i, 2, 10, QLatin1Char('0')),
-                                    surnames[i % surnames.size()], "", i)));
+                                                  surnames[i % surnames.size()], "", i)));
         CardList::sort(rows);
         const Report::ReportTemplate t = kaikkiTemplate();
         const Report::PageGeometry g = Report::PageGeometry::a4();
@@ -602,9 +605,9 @@ private slots:
                               "1.2.2026", Report::PageGeometry::a4());
         layout.run();
         const QStringList texts = allTexts(*layout.document());
-        for (const char* line : {"Koti: Mannerheimintie 12 B 34", "Työ: Hämeentie 135 A 12",
-                                    "pekka.hamalainen@elisanet.fi", "wilhelmiina.koskinen@gmail.com",
-                                    "Hämäläinen-Koskinen", "Wilhelmiina Johanna", "Matka 040 123 4567"})
+        for (const char* line :
+             {"Koti: Mannerheimintie 12 B 34", "Työ: Hämeentie 135 A 12", "pekka.hamalainen@elisanet.fi",
+              "wilhelmiina.koskinen@gmail.com", "Hämäläinen-Koskinen", "Wilhelmiina Johanna", "Matka 040 123 4567"})
             QVERIFY2(texts.contains(line), qPrintable(line + (" not on one line in: " + texts.join(" | "))));
     }
 
@@ -659,7 +662,7 @@ private slots:
         Form1& f = fx.form();
         f.show();
         f.lista();
-        QVERIFY(f.CrystalReport1->busy());        // lista returned before the pages were made
+        QVERIFY(f.CrystalReport1->busy()); // lista returned before the pages were made
         QVERIFY(f.CrystalReport1->previews().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(!f.CrystalReport1->busy(), 20000);
         ReportPreview* w = onlyPreview(f);

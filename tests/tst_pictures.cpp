@@ -15,7 +15,7 @@
 
 namespace {
 
-quint32 le(const QByteArray &data, int offset, int bytes)
+quint32 le(const QByteArray& data, int offset, int bytes)
 {
     quint32 v = 0;
     for (int i = bytes - 1; i >= 0; --i)
@@ -23,10 +23,11 @@ quint32 le(const QByteArray &data, int offset, int bytes)
     return v;
 }
 
-QImage thumbnail(const QString &name)
+QImage thumbnail(const QString& name)
 {
-    return QImage(name).convertToFormat(QImage::Format_RGB32).scaled(32, 24, Qt::IgnoreAspectRatio,
-                                                                      Qt::SmoothTransformation);
+    return QImage(name)
+        .convertToFormat(QImage::Format_RGB32)
+        .scaled(32, 24, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void putLe(QByteArray& d, int value, int bytes)
@@ -92,8 +93,8 @@ QByteArray rows24(const QList<QList<QRgb>>& rows)
     return d;
 }
 
-const QRgb red = qRgb(220, 20, 30), green = qRgb(10, 200, 40), blue = qRgb(30, 40, 210),
-           white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+const QRgb red = qRgb(220, 20, 30), green = qRgb(10, 200, 40), blue = qRgb(30, 40, 210), white = qRgb(255, 255, 255),
+           black = qRgb(0, 0, 0);
 
 // The pixels of a picture, row by row from the top.
 QList<QList<QRgb>> pixelsOf(const QImage& image)
@@ -119,8 +120,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-class TestPictures : public QObject
-{
+class TestPictures : public QObject {
     Q_OBJECT
 
 private slots:
@@ -170,11 +170,11 @@ private slots:
 
         if (bits == 8) {
             for (int row = 0; row < height; ++row) {
-                const char *pixels = d.constData() + offBits + row * rowBytes;
+                const char* pixels = d.constData() + offBits + row * rowBytes;
                 for (int x = 0; x < width; ++x)
                     if (quint8(pixels[x]) >= entries)
-                        QFAIL(qPrintable(QStringLiteral("index %1 at row %2, column %3")
-                                             .arg(quint8(pixels[x])).arg(row).arg(x)));
+                        QFAIL(qPrintable(
+                            QStringLiteral("index %1 at row %2, column %3").arg(quint8(pixels[x])).arg(row).arg(x)));
             }
         }
     }
@@ -234,12 +234,13 @@ private slots:
                 for (int y = 0; y < 24; ++y)
                     for (int x = 0; x < 32; ++x) {
                         const QRgb p = thumbs[a].pixel(x, y), q = thumbs[b].pixel(x, y);
-                        sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                               std::abs(qBlue(p) - qBlue(q));
+                        sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                             + std::abs(qBlue(p) - qBlue(q));
                     }
                 const double mean = double(sum) / (32 * 24 * 3);
-                QVERIFY2(mean > 10, qPrintable(QStringLiteral("bg%1 and bg%2 differ by %3 on average")
-                                                   .arg(a + 1).arg(b + 1).arg(mean)));
+                QVERIFY2(mean > 10,
+                         qPrintable(
+                             QStringLiteral("bg%1 and bg%2 differ by %3 on average").arg(a + 1).arg(b + 1).arg(mean)));
             }
     }
 

@@ -72,8 +72,8 @@ private slots:
         touch(f.file("path/muu"), true);
         touch(f.file("path/teksti"));
         touch(f.file("cwd/nimivakka.hlp"));
-        const ResolvedCommand r = ProgramStart::resolve(commandLine, f.file("own"), "/nonexistent:" + f.file("path"),
-                                                        f.file("cwd"));
+        const ResolvedCommand r
+            = ProgramStart::resolve(commandLine, f.file("own"), "/nonexistent:" + f.file("path"), f.file("cwd"));
         QCOMPARE(r.program, program.isEmpty() ? QString() : QFileInfo(f.file(program)).absoluteFilePath());
         QCOMPARE(r.arguments, arguments);
     }

@@ -15,11 +15,11 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QElapsedTimer>
-#include <QLocale>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -73,14 +73,14 @@ QString noPrinterReason()
     return {};
 }
 
-#define REQUIRE_PDF_PRINTER()                                                                      \
-    do {                                                                                           \
-        const QString why = noPrinterReason();                                                     \
-        if (!why.isEmpty()) {                                                                      \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
-                QFAIL(qPrintable("CI needs the PDF printer: " + why));                             \
-            QSKIP(qPrintable("no printing test here: " + why));                                    \
-        }                                                                                          \
+#define REQUIRE_PDF_PRINTER()                                                                                          \
+    do {                                                                                                               \
+        const QString why = noPrinterReason();                                                                         \
+        if (!why.isEmpty()) {                                                                                          \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                                                   \
+                QFAIL(qPrintable("CI needs the PDF printer: " + why));                                                 \
+            QSKIP(qPrintable("no printing test here: " + why));                                                        \
+        }                                                                                                              \
     } while (false)
 
 // Where the PDF printer puts its files: its configured folder for this
@@ -97,11 +97,13 @@ QStringList outputFolders()
     if (conf.open(QIODevice::ReadOnly))
         for (const QString& line : QString::fromUtf8(conf.readAll()).split(QLatin1Char('\n')))
             if (line.trimmed().startsWith(QLatin1String("Out ")))
-                out.append(line.trimmed().mid(4).trimmed().replace(QStringLiteral("${HOME}"), home)
+                out.append(line.trimmed()
+                               .mid(4)
+                               .trimmed()
+                               .replace(QStringLiteral("${HOME}"), home)
                                .replace(QStringLiteral("${USER}"), user));
     out << home + QStringLiteral("/PDF") << QDir::homePath() + QStringLiteral("/PDF")
-        << QStringLiteral("/var/spool/cups-pdf/ANONYMOUS")
-        << QStringLiteral("/var/spool/cups-pdf/") + user;
+        << QStringLiteral("/var/spool/cups-pdf/ANONYMOUS") << QStringLiteral("/var/spool/cups-pdf/") + user;
     out.removeDuplicates();
     return out;
 }
@@ -180,8 +182,8 @@ QString waitForPdfBriefly(const QStringList& before)
 QString pdfText(const QString& path)
 {
     QString t = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    const std::pair<const char16_t*, const char*> ligatures[] = {
-        {u"\uFB00", "ff"}, {u"\uFB01", "fi"}, {u"\uFB02", "fl"}, {u"\uFB03", "ffi"}, {u"\uFB04", "ffl"}};
+    const std::pair<const char16_t*, const char*> ligatures[]
+        = {{u"\uFB00", "ff"}, {u"\uFB01", "fi"}, {u"\uFB02", "fl"}, {u"\uFB03", "ffi"}, {u"\uFB04", "ffl"}};
     for (const auto& [lig, plain] : ligatures)
         t.replace(QString::fromUtf16(lig), QString::fromLatin1(plain));
     return t;
@@ -205,9 +207,9 @@ QRectF wordBox(const QString& pdf, const QString& word)
 std::vector<Values> finnishCards()
 {
     std::vector<Values> cards{
-        card("Örjan", "Öhman"),        card("Zacharias", "Zetterberg"), card("Åsa", "Åberg"),
-        card("Äijö", "Ähtäri"),        card("Aino", "Aalto", "Maria"),  card("Ville", "Virtanen"),
-        card("Matti", "Mäkinen"),      card("Wilhelmiina", "Wallin"),   card("Eero", "Aalto"),
+        card("Örjan", "Öhman"),   card("Zacharias", "Zetterberg"), card("Åsa", "Åberg"),
+        card("Äijö", "Ähtäri"),   card("Aino", "Aalto", "Maria"),  card("Ville", "Virtanen"),
+        card("Matti", "Mäkinen"), card("Wilhelmiina", "Wallin"),   card("Eero", "Aalto"),
     };
     cards[4][CardTable::Kotinumero] = QStringLiteral("09 123 4567");
     cards[4][CardTable::Sähköposti] = QStringLiteral("aino@posti.fi");
@@ -288,10 +290,7 @@ bool addQueue(const QString& name)
     return rc == 0 && !QPrinterInfo::printerInfo(name).isNull();
 }
 
-void removeQueue(const QString& name)
-{
-    run(QStringLiteral("lpadmin"), {"-x", name});
-}
+void removeQueue(const QString& name) { run(QStringLiteral("lpadmin"), {"-x", name}); }
 
 } // namespace
 
@@ -315,7 +314,8 @@ private slots:
         const QString pdf = printKaikki(fx);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(!pdf.isEmpty(), qPrintable("no PDF of the job \"Nimivakka - Kaikki\" in " + outputFolders().join(", ")));
+        QVERIFY2(!pdf.isEmpty(),
+                 qPrintable("no PDF of the job \"Nimivakka - Kaikki\" in " + outputFolders().join(", ")));
         const QString text = pdfText(pdf);
         QVERIFY2(text.contains("Kaikki"), qPrintable(text));
         QVERIFY2(text.contains("Sivu 1/1"), qPrintable(text));
@@ -331,7 +331,7 @@ private slots:
         const QRectF title = wordBox(pdf, "Kaikki");
         QVERIFY2(title.width() > title.height(), "the title runs across a portrait sheet");
         for (const char* s : {"Aino Maria", "Eero", "Äijö", "Wilhelmiina", "Koti 09 123 4567", "aino@posti.fi",
-                                 "Kuusitie 5", "00270 Helsinki", "Kortteja yhteensä: 9"})
+                              "Kuusitie 5", "00270 Helsinki", "Kortteja yhteensä: 9"})
             QVERIFY2(text.contains(s), qPrintable(QString(s) + " missing in:\n" + text));
         QVERIFY(text.indexOf("Aino Maria") < text.indexOf("Eero")); // same surname: by first name
         // The printer took the job and printed it: nothing is reported later.

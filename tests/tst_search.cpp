@@ -21,12 +21,8 @@ namespace {
 std::vector<Values> people()
 {
     return {
-        card("Anna", "Aho", "Maria"),
-        card("Seán", "O'Brien", "Patrick"),
-        card("Äijö", "Öhman", "Åke"),
-        card("Bert", "Berg", "Anna"),
-        card("Anna", "Virtanen"),
-        card("anna", "Åberg", "Anna"),
+        card("Anna", "Aho", "Maria"), card("Seán", "O'Brien", "Patrick"), card("Äijö", "Öhman", "Åke"),
+        card("Bert", "Berg", "Anna"), card("Anna", "Virtanen"),           card("anna", "Åberg", "Anna"),
     };
 }
 
@@ -39,10 +35,7 @@ QRadioButton* option(Form1& f, const QString& name)
     return f.OptionSukunimi;
 }
 
-bool seuraavaOn(const Form1& f)
-{
-    return f.Toolbar1->isButtonEnabled(Toolbar::Seuraava);
-}
+bool seuraavaOn(const Form1& f) { return f.Toolbar1->isButtonEnabled(Toolbar::Seuraava); }
 
 // Etsi with this answer in the input box, as the toolbar runs it.
 void etsi(MainWindowFixture& fx, const QString& answer)
@@ -123,7 +116,8 @@ private slots:
         etsi(fx, answer);
         QStringList kinds{"beep", "inputBox"};
         if (!message.isEmpty())
-            kinds << "beep" << "msgBox";
+            kinds << "beep"
+                  << "msgBox";
         QCOMPARE(fx.calls.kinds(), kinds);
         QCOMPARE(fx.calls.calls[1].text, QString("Mitä nimeä etsitään?"));
         QCOMPARE(fx.calls.calls[1].title, inputTitle);
@@ -214,9 +208,9 @@ private slots:
         f.toolbarClick("uusi");
         f.txtSukunimi->setText("Anttila");
         f.txtEtunimi->setText("Anna");
-        f.toolbarClick("lisää");   // the new card, last, is current
+        f.toolbarClick("lisää"); // the new card, last, is current
         QVERIFY(seuraavaOn(f));
-        f.toolbarClick("poista");  // deleted; the first card is current
+        f.toolbarClick("poista"); // deleted; the first card is current
         QVERIFY(seuraavaOn(f));
         f.toolbarClick("seuraava");
         QCOMPARE(f.txtSukunimi->text(), QString("Virtanen"));

@@ -3,7 +3,6 @@
 #include "app/Form1.h"
 #include "app/Form4.h"
 #include "app/PaivanVihje.h"
-#include "platform/Virhe.h"
 #include "app/Windows.h"
 #include "cards/CardFields.h"
 #include "cards/Data1.h"
@@ -11,6 +10,7 @@
 #include "dialogs/Form3.h"
 #include "platform/Picture.h"
 #include "platform/Toolbar.h"
+#include "platform/Virhe.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -249,7 +249,8 @@ private slots:
         QCOMPARE(fx.calls.kinds(), (QStringList{"beep", "msgBox"}));
         const auto& box = fx.calls.calls[1];
         const QDate today = QDate::currentDate();
-        QCOMPARE(box.text, QString("  %1.%2.%3\nNimivakka Versio 1.0").arg(today.day()).arg(today.month()).arg(today.year()));
+        QCOMPARE(box.text,
+                 QString("  %1.%2.%3\nNimivakka Versio 1.0").arg(today.day()).arg(today.month()).arg(today.year()));
         QCOMPARE(box.style, 64);
         QCOMPARE(box.title, QString("Tietoja Ohjelmasta"));
     }
@@ -276,7 +277,8 @@ private slots:
         Form1& f = fx.form();
         f.Toolbar1->setButtonEnabled(Toolbar::Seuraava, true);
         f.setCount("0");
-        QCOMPARE(availableButtons(f), (QStringList{"Uusi", "Asetukset", "Seuraava", "Ohje"})); // "Seuraava" and the navigator left as they were
+        QCOMPARE(availableButtons(f), (QStringList{"Uusi", "Asetukset", "Seuraava",
+                                                   "Ohje"})); // "Seuraava" and the navigator left as they were
         for (BoundField* field : f.fields())
             QVERIFY(!field->widget()->isEnabled());
         QVERIFY(f.Data1->NavigatorEnabled());

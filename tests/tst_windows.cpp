@@ -20,8 +20,8 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontDatabase>
-#include <QMessageBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -81,10 +81,7 @@ Form1& shownMainWindow(MainWindowFixture& fx)
     return f;
 }
 
-QImage look(QWidget& w)
-{
-    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage look(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // How many pixels of two pictures of one size differ.
 int differingPixels(const QImage& a, const QImage& b)

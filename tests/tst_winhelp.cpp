@@ -71,7 +71,7 @@ void TestWinhelp::initTestCase()
     write(QStringLiteral("kaksi.hlp"), "pieni");
     write(QStringLiteral("KAKSI.hlp"), "ISO");
     write(QStringLiteral("Päiväys.hlp"), "");
-    write(QStringLiteral("Ta\u0308hti.hlp"), "");  // "ä" as "a" + combining diaeresis
+    write(QStringLiteral("Ta\u0308hti.hlp"), ""); // "ä" as "a" + combining diaeresis
     write(QStringLiteral("Ohjeet/kaikki.hlp"), "");
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("kansio.hlp")));
 }
@@ -149,27 +149,26 @@ void TestWinhelp::loadHelpFile()
     QCOMPARE(r.text, text);
     if (!file.isEmpty())
         QCOMPARE(r.path, QDir::cleanPath(m_dir.filePath(file)));
-    else if (!name.isEmpty())  // the message names the place looked in
+    else if (!name.isEmpty()) // the message names the place looked in
         QCOMPARE(r.path, QDir::cleanPath(m_dir.filePath(name)));
 }
 
 void TestWinhelp::splitTopics()
 {
-    const QString text = QStringLiteral(
-        "Johdanto ennen otsikkoa.\n"
-        "# Nimivakka - Ohje\n"
-        "Alku.\n"
-        "\n"
-        "## Uusi ##\n"
-        "Tekee uuden kortin.\n"
-        "#ei otsikko\n"
-        "```\n"
-        "# ei otsikko koodissa\n"
-        "```\n"
-        "   ### Lisää **sukunimi**\r\n"
-        "####### seitsemän ei ole otsikko\n"
-        "    # sisennetty koodi ei ole otsikko\n"
-        "## `Poista`\n");
+    const QString text = QStringLiteral("Johdanto ennen otsikkoa.\n"
+                                        "# Nimivakka - Ohje\n"
+                                        "Alku.\n"
+                                        "\n"
+                                        "## Uusi ##\n"
+                                        "Tekee uuden kortin.\n"
+                                        "#ei otsikko\n"
+                                        "```\n"
+                                        "# ei otsikko koodissa\n"
+                                        "```\n"
+                                        "   ### Lisää **sukunimi**\r\n"
+                                        "####### seitsemän ei ole otsikko\n"
+                                        "    # sisennetty koodi ei ole otsikko\n"
+                                        "## `Poista`\n");
 
     const QList<winhelp::Topic> topics = winhelp::splitTopics(text);
     QCOMPARE(topics.size(), 4);
@@ -202,8 +201,7 @@ void TestWinhelp::anchors()
         "# Nimivakka - Ohje\n## Kehys ”Mitä etsitään”\n## Uusi\n### Uusi\n## Tiedosto: Lopetus (Ctrl+Q)\n"));
     QCOMPARE(winhelp::topicAnchors(topics),
              QStringList({QStringLiteral("nimivakka---ohje"), QStringLiteral("kehys-mitä-etsitään"),
-                          QStringLiteral("uusi"), QStringLiteral("uusi-1"),
-                          QStringLiteral("tiedosto-lopetus-ctrlq")}));
+                          QStringLiteral("uusi"), QStringLiteral("uusi-1"), QStringLiteral("tiedosto-lopetus-ctrlq")}));
     QCOMPARE(winhelp::topicForAnchor(topics, QStringLiteral("Kehys-MITÄ-etsitään")), 1);
     QCOMPARE(winhelp::topicForAnchor(topics, QStringLiteral("uusi-1")), 3);
     QCOMPARE(winhelp::topicForAnchor(topics, QStringLiteral("uusi-2")), -1);
@@ -225,8 +223,7 @@ void TestWinhelp::shippedHelpFile()
         QVERIFY2(!t.body.trimmed().isEmpty(), qPrintable(QStringLiteral("empty topic: ") + t.title));
         titles.append(t.title);
     }
-    for (const char* command : {"Uusi", "Lisää", "Poista", "Peruuta", "Asetukset", "Etsi", "Seuraava",
-                                "Lista", "Ohje"})
+    for (const char* command : {"Uusi", "Lisää", "Poista", "Peruuta", "Asetukset", "Etsi", "Seuraava", "Lista", "Ohje"})
         QVERIFY2(titles.contains(QString::fromUtf8(command)),
                  qPrintable(QStringLiteral("no topic for the toolbar button ") + QString::fromUtf8(command)));
 

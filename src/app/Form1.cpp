@@ -51,9 +51,9 @@ Form1::Form1()
     setState(WindowState::Unopened); // the card file is not open yet
 
     // The data control opens the card table itself when the window is made.
-    const std::array<BoundField*, 15> f = {txtEtunimi, txt2nimi, txtSukunimi, txtSyntymäpäivä, txtKotinumero,
-                                           txtTyönumero, txtKello1, txtKello2, txtMatkaPuhelin, txtHakulaite,
-                                           txtFax, txtSähköposti, txtSähköposti2, txtKotiosoite, txttyöosoite};
+    const std::array<BoundField*, 15> f = {txtEtunimi,   txt2nimi,      txtSukunimi,    txtSyntymäpäivä, txtKotinumero,
+                                           txtTyönumero, txtKello1,     txtKello2,      txtMatkaPuhelin, txtHakulaite,
+                                           txtFax,       txtSähköposti, txtSähköposti2, txtKotiosoite,   txttyöosoite};
     for (int c = 0; c < CardTable::ColumnCount; ++c) // table order
         Data1->bind(c, f[size_t(c)]);
     Data1->open();
@@ -305,8 +305,9 @@ void Form1::toolbarClick(const QString& key)
 
 std::array<BoundField*, 15> Form1::fields() const
 {
-    return {txtEtunimi, txt2nimi, txtSukunimi, txtSyntymäpäivä, txtKotinumero, txtTyönumero, txtMatkaPuhelin,
-            txtHakulaite, txtFax, txtSähköposti, txtSähköposti2, txtKello1, txtKello2, txtKotiosoite, txttyöosoite};
+    return {txtEtunimi,     txt2nimi,        txtSukunimi,  txtSyntymäpäivä, txtKotinumero,
+            txtTyönumero,   txtMatkaPuhelin, txtHakulaite, txtFax,          txtSähköposti,
+            txtSähköposti2, txtKello1,       txtKello2,    txtKotiosoite,   txttyöosoite};
 }
 
 void Form1::enableFields(bool on)
@@ -315,21 +316,15 @@ void Form1::enableFields(bool on)
         f->widget()->setEnabled(on);
 }
 
-std::array<QRadioButton*, 3> Form1::searchOptions() const
-{
-    return {OptionEtunimi, Option2nimi, OptionSukunimi};
-}
+std::array<QRadioButton*, 3> Form1::searchOptions() const { return {OptionEtunimi, Option2nimi, OptionSukunimi}; }
 
 std::array<QRadioButton*, 10> Form1::listOptions() const
 {
-    return {OptionKaikki,       OptionSyntymäpäivä, OptionKotinumero, OptionTyönumero,  OptionMatkapuhelin,
-            OptionHakulaite,    OptionFax,          OptionSähköposti, OptionKotiosoite, OptionTyöosoite};
+    return {OptionKaikki,    OptionSyntymäpäivä, OptionKotinumero, OptionTyönumero,  OptionMatkapuhelin,
+            OptionHakulaite, OptionFax,          OptionSähköposti, OptionKotiosoite, OptionTyöosoite};
 }
 
-int Form1::count() const
-{
-    return lblKorttejaYhteensä->text().trimmed().toInt();
-}
+int Form1::count() const { return lblKorttejaYhteensä->text().trimmed().toInt(); }
 
 void Form1::setCount(const QString& caption)
 {
@@ -385,10 +380,7 @@ void Form1::choose(QRadioButton* option)
     option->setChecked(true); // its toggled handler runs before this returns
 }
 
-void Form1::virhe()
-{
-    Virhe::show(Err.Number);
-}
+void Form1::virhe() { Virhe::show(Err.Number); }
 
 void Form1::report(const AppError& e)
 {
@@ -516,10 +508,7 @@ void Form1::exitSteps(bool ask)
     }
 }
 
-bool Form1::isBlocked() const
-{
-    return Windows::windowOver(*this) != nullptr;
-}
+bool Form1::isBlocked() const { return Windows::windowOver(*this) != nullptr; }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
@@ -557,9 +546,7 @@ void Form1::commitSession()
 {
     if (m_exiting)
         return;
-    const auto tell = [](const AppError& e) {
-        std::fprintf(stderr, "Nimivakka: %s\n", qUtf8Printable(e.message()));
-    };
+    const auto tell = [](const AppError& e) { std::fprintf(stderr, "Nimivakka: %s\n", qUtf8Printable(e.message())); };
     try {
         saveChoices();
     } catch (const AppError& e) {

@@ -58,11 +58,11 @@ public:
     void ulkoasu2();
 
     // Menu items.
-    void kirjoittimenAsetukset();   // "Kirjoittimen Asetukset"
-    void Lopetus();                 // "Lopetus", Ctrl+Q
-    void ohjetiedosto();            // "Ohjetiedosto", Ctrl+H
-    void päivänVihje();             // "Päivän Vihje"
-    void tietojaOhjelmasta();       // "Tietoja Ohjelmasta"
+    void kirjoittimenAsetukset(); // "Kirjoittimen Asetukset"
+    void Lopetus();               // "Lopetus", Ctrl+Q
+    void ohjetiedosto();          // "Ohjetiedosto", Ctrl+H
+    void päivänVihje();           // "Päivän Vihje"
+    void tietojaOhjelmasta();     // "Tietoja Ohjelmasta"
 
     // True while a window that stands over this one is open: the tip of the
     // day, the settings window or one of its dialogs. That window is a

@@ -24,10 +24,7 @@
 
 namespace {
 
-QString setting(const QString& key)
-{
-    return SettingsStore::instance().read(key);
-}
+QString setting(const QString& key) { return SettingsStore::instance().read(key); }
 
 // Colours a group when its key holds a palette index; returns the index or 0.
 int applyStored(const MainWindowLook& f, ColourGroup g)
@@ -97,35 +94,25 @@ QList<QWidget*> Form1::groupMembers(ColourGroup g) const
     switch (g) {
     case ColourGroup::FrameBackground:
     case ColourGroup::FrameText:
-        return {OptionEtunimi,    Option2nimi,     OptionSukunimi,     OptionSyntymäpäivä, OptionKotinumero,
-                OptionTyönumero,  OptionMatkapuhelin, OptionFax,       OptionHakulaite,    OptionSähköposti,
-                OptionKotiosoite, OptionTyöosoite, OptionKaikki,       FrameMitäEtsitään,  FrameLista};
+        return {OptionEtunimi,    Option2nimi,        OptionSukunimi, OptionSyntymäpäivä, OptionKotinumero,
+                OptionTyönumero,  OptionMatkapuhelin, OptionFax,      OptionHakulaite,    OptionSähköposti,
+                OptionKotiosoite, OptionTyöosoite,    OptionKaikki,   FrameMitäEtsitään,  FrameLista};
     case ColourGroup::FieldBackground:
     case ColourGroup::FieldText:
-        return {txtEtunimi,   txt2nimi,        txtSukunimi,   txtSyntymäpäivä, txtKotinumero,
-                txtTyönumero, txtMatkaPuhelin, txtFax,        txtHakulaite,    txtSähköposti,
-                txtSähköposti2, txtKotiosoite, txttyöosoite,  txtKello1,       txtKello2};
+        return {txtEtunimi,     txt2nimi,        txtSukunimi,  txtSyntymäpäivä, txtKotinumero,
+                txtTyönumero,   txtMatkaPuhelin, txtFax,       txtHakulaite,    txtSähköposti,
+                txtSähköposti2, txtKotiosoite,   txttyöosoite, txtKello1,       txtKello2};
     case ColourGroup::LabelText:
-        return {LabelEtunimi,     Label2nimi,      LabelSukunimi,     LabelSyntymäpäivä, LabelKotinumero,
-                Labeltyönumero,   LabelMatkapuhelin, LabelFax,        LabelHakulaite,    LabelSähköposti,
-                LabelSähköposti2, LabelKotiosoite, LabelTyöosoite,    LabelViiva,        lblKorttejaYhteensä};
-    case ColourGroup::CardFileBackground:
-        return {Picture1};
+        return {LabelEtunimi,     Label2nimi,        LabelSukunimi,  LabelSyntymäpäivä, LabelKotinumero,
+                Labeltyönumero,   LabelMatkapuhelin, LabelFax,       LabelHakulaite,    LabelSähköposti,
+                LabelSähköposti2, LabelKotiosoite,   LabelTyöosoite, LabelViiva,        lblKorttejaYhteensä};
+    case ColourGroup::CardFileBackground: return {Picture1};
     }
     return {};
 }
 
-void Form1::setNavigatorColour(const QColor& c)
-{
-    Data1->setBackColor(c);
-}
+void Form1::setNavigatorColour(const QColor& c) { Data1->setBackColor(c); }
 
-void Form1::setBackgroundPicture(const QPixmap& picture)
-{
-    Image1->setPicture(picture);
-}
+void Form1::setBackgroundPicture(const QPixmap& picture) { Image1->setPicture(picture); }
 
-void Form1::setToolbarBorder(int style)
-{
-    Toolbar1->setBorderStyle(style);
-}
+void Form1::setToolbarBorder(int style) { Toolbar1->setBorderStyle(style); }

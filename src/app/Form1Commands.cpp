@@ -41,7 +41,6 @@ void recount(Form1& f, bool alreadyReported)
     }
 }
 
-
 } // namespace
 
 void Form1::Uusi()

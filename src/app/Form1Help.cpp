@@ -15,28 +15,18 @@ void startHelp(const QString& commandLine)
     try {
         modal().startProgram(commandLine, 1);
     } catch (const AppError& e) {
-        modal().msgBox(QStringLiteral("Ohjetta ei voitu avata.\r%1").arg(e.message()), 16,
-                       QStringLiteral("Nimivakka"));
+        modal().msgBox(QStringLiteral("Ohjetta ei voitu avata.\r%1").arg(e.message()), 16, QStringLiteral("Nimivakka"));
     }
 }
 
 } // namespace
 
-void Form1::ohje()
-{
-    startHelp(QStringLiteral("winhelp nimivakka.hlp"));
-}
+void Form1::ohje() { startHelp(QStringLiteral("winhelp nimivakka.hlp")); }
 
-void Form1::ohjetiedosto()
-{
-    startHelp(QStringLiteral("winhelp.exe nimivakka.hlp"));
-}
+void Form1::ohjetiedosto() { startHelp(QStringLiteral("winhelp.exe nimivakka.hlp")); }
 
 // The tip window stands over this one, which takes no input until it closes.
-void Form1::päivänVihje()
-{
-    Windows::vihje().show();
-}
+void Form1::päivänVihje() { Windows::vihje().show(); }
 
 void Form1::tietojaOhjelmasta()
 {

@@ -35,8 +35,8 @@ void Form1::lista()
         }
         // "nimivakka.mdb" is the card file that the window shows, whatever
         // other spellings of it lie in the folder.
-        CrystalReport1->CardFileInUse =
-            Data1->database() ? Data1->database()->fileName() : FileLookup::resolve(Data1->DatabaseName);
+        CrystalReport1->CardFileInUse
+            = Data1->database() ? Data1->database()->fileName() : FileLookup::resolve(Data1->DatabaseName);
         CrystalReport1->DataFiles[0] = QStringLiteral("nimivakka.mdb");
         CrystalReport1->ReportFileName = QString::fromUtf8(list.reportFile);
         CrystalReport1->WindowTitle = QString::fromUtf8(list.title);

@@ -17,10 +17,7 @@
 
 namespace {
 
-QString u(const char* s)
-{
-    return QString::fromUtf8(s);
-}
+QString u(const char* s) { return QString::fromUtf8(s); }
 
 void noMatch(const QString& text, const char* title)
 {
@@ -36,8 +33,8 @@ void Form1::Etsi()
     QString answer;
     QString text;
     try {
-        const SearchField& field = NameSearch::chosen(
-            {OptionEtunimi->isChecked(), Option2nimi->isChecked(), OptionSukunimi->isChecked()});
+        const SearchField& field
+            = NameSearch::chosen({OptionEtunimi->isChecked(), Option2nimi->isChecked(), OptionSukunimi->isChecked()});
         modal().beep();
         answer = modal().inputBox(QStringLiteral("Mitä nimeä etsitään?"), u(field.inputTitle));
         text = trimBlanks(answer);

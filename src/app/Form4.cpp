@@ -1,12 +1,12 @@
 #include "app/Form4.h"
 
-#include "platform/Fonts.h"
 #include "app/Form1.h"
 #include "app/PaivanVihje.h"
 #include "app/Windows.h"
 #include "common/SettingKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
+#include "platform/Fonts.h"
 #include "platform/Picture.h"
 
 #include <QFrame>
@@ -55,7 +55,7 @@ Form4::Form4()
 
 void Form4::load()
 {
-    Windows::form1();   // made and loaded now, not shown
+    Windows::form1(); // made and loaded now, not shown
     Timer1->start();
 }
 

@@ -1,12 +1,12 @@
 #include "app/PaivanVihje.h"
 
-#include "platform/Fonts.h"
 #include "app/Form1.h"
 #include "app/Windows.h"
 #include "common/SettingKeys.h"
 #include "common/SettingsStore.h"
 #include "common/Twips.h"
 #include "dialogs/Form9.h"
+#include "platform/Fonts.h"
 #include "platform/Picture.h"
 
 #include <QCheckBox>
@@ -102,9 +102,7 @@ Päivän_vihje::Päivän_vihje()
 
     connect(Quick_Tip_OK_Button, &QPushButton::clicked, this, [this] { Virhe::guarded([this] { closing(); }); });
     connect(Next_Tip_Button, &QPushButton::clicked, this, [this] { Virhe::guarded([this] { vihje(); }); });
-    connect(Quick_Tip_, &QPushButton::clicked, this, [] {
-        Virhe::guarded([] { Windows::form1().ohje(); });
-    });
+    connect(Quick_Tip_, &QPushButton::clicked, this, [] { Virhe::guarded([] { Windows::form1().ohje(); }); });
 }
 
 void Päivän_vihje::paintEvent(QPaintEvent*)
@@ -145,8 +143,7 @@ void Päivän_vihje::closing()
     if (m_closed)
         return;
     m_closed = true;
-    saveSettings({{SettingKey::ShowTip,
-                   CheckNäytäVihje->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}});
+    saveSettings({{SettingKey::ShowTip, CheckNäytäVihje->isChecked() ? QStringLiteral("1") : QStringLiteral("0")}});
     Windows::unloadVihje(); // hidden, it no longer holds off the main window
 }
 

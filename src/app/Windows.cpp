@@ -182,10 +182,7 @@ void endProgram()
     registry().end();
 }
 
-bool programEnded()
-{
-    return registry().ended;
-}
+bool programEnded() { return registry().ended; }
 
 void setEndProgram(std::function<void()> f)
 {

@@ -14,7 +14,7 @@ class QWidget;
 
 namespace Windows {
 
-Form1& form1();                 // loads it when not loaded
+Form1& form1(); // loads it when not loaded
 Form1* loadedForm1();
 Form3& form3();
 Form3* loadedForm3();
@@ -22,14 +22,14 @@ void unloadForm3();
 Form4& form4();
 Form4* loadedForm4();
 void unloadForm4();
-Form9& form9();                 // the settings window
+Form9& form9(); // the settings window
 Form9* loadedForm9();
 void unloadForm9();
 // The colour dialogs Form7, Form8, Form10, Form11, Form12 and Form13, by number.
 ColourDialog& colourDialog(int formNumber);
 ColourDialog* loadedColourDialog(int formNumber);
 void unloadColourDialog(int formNumber);
-Päivän_vihje& vihje();          // loads it (its load runs) when not loaded
+Päivän_vihje& vihje(); // loads it (its load runs) when not loaded
 Päivän_vihje* loadedVihje();
 void unloadVihje();
 

@@ -1,10 +1,10 @@
 // Nimivakka: the splash window loads the main window, and its timer shows it.
-#include "platform/Fonts.h"
 #include "app/Form4.h"
 #include "app/SessionEnd.h"
-#include "platform/Virhe.h"
 #include "app/Windows.h"
+#include "platform/Fonts.h"
 #include "platform/QtFinnish.h"
+#include "platform/Virhe.h"
 
 #include <QApplication>
 #include <QStyleFactory>
@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     Fonts::install();
     QApplication::setFont(Fonts::dialogFont());
     QApplication::setQuitOnLastWindowClosed(false); // the main window's closing ends the program
-    SessionEnd::install(); // logout, shutdown and Ctrl+C end it as closing does
+    SessionEnd::install();                          // logout, shutdown and Ctrl+C end it as closing does
 
     Virhe::guarded([] { Windows::form4().show(); });
     const int rc = Windows::programEnded() ? 0 : QApplication::exec();

@@ -8,10 +8,7 @@
 
 namespace {
 
-bool isTextBox(const QWidget* w)
-{
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
-}
+bool isTextBox(const QWidget* w) { return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w); }
 
 } // namespace
 
@@ -33,9 +30,9 @@ void setBackColor(QWidget* w, const QColor& c)
 void setForeColor(QWidget* w, const QColor& c)
 {
     QPalette p = w->palette();
-    const QPalette::ColorRole role = isTextBox(w) ? QPalette::Text
-        : qobject_cast<QAbstractButton*>(w)       ? QPalette::ButtonText
-                                                  : QPalette::WindowText;
+    const QPalette::ColorRole role = isTextBox(w)                      ? QPalette::Text
+                                   : qobject_cast<QAbstractButton*>(w) ? QPalette::ButtonText
+                                                                       : QPalette::WindowText;
     // Every state alike: the colour shows also while the window is disabled
     // behind the settings window.
     p.setColor(role, c);
@@ -43,10 +40,7 @@ void setForeColor(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
-QColor backColor(const QWidget* w)
-{
-    return w->palette().color(isTextBox(w) ? QPalette::Base : QPalette::Window);
-}
+QColor backColor(const QWidget* w) { return w->palette().color(isTextBox(w) ? QPalette::Base : QPalette::Window); }
 
 QColor foreColor(const QWidget* w)
 {

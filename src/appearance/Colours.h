@@ -10,4 +10,4 @@ void setBackColor(QWidget* w, const QColor& c);
 void setForeColor(QWidget* w, const QColor& c);
 QColor backColor(const QWidget* w);
 QColor foreColor(const QWidget* w);
-}
+} // namespace Colours

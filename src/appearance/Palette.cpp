@@ -11,18 +11,15 @@ namespace ColourPalette {
 
 namespace {
 constexpr unsigned kColours[Count] = {
-    0x00C0C0C0, 0x00808080, 0x00FFFFFF, 0x00C0C0FF, 0x008080FF, 0x000000FF, 0x00C0E0FF, 0x0080C0FF, 0x000080FF,
-    0x00C0FFFF, 0x0080FFFF, 0x0000FFFF, 0x00C0FFC0, 0x0080FF80, 0x0000FF00, 0x00FFFFC0, 0x00FFFF80, 0x00FFFF00,
-    0x00FFC0C0, 0x00FF8080, 0x00FF0000, 0x00FFC0FF, 0x00FF80FF, 0x00FF00FF, 0x000000C0, 0x00000080, 0x00404080,
-    0x0000C0C0, 0x00008080, 0x0000C000, 0x00008000, 0x00C0C000, 0x00808000, 0x00C00000, 0x00800000, 0x00800080,
-    0x00000000,
+    0x00C0C0C0, 0x00808080, 0x00FFFFFF, 0x00C0C0FF, 0x008080FF, 0x000000FF, 0x00C0E0FF, 0x0080C0FF,
+    0x000080FF, 0x00C0FFFF, 0x0080FFFF, 0x0000FFFF, 0x00C0FFC0, 0x0080FF80, 0x0000FF00, 0x00FFFFC0,
+    0x00FFFF80, 0x00FFFF00, 0x00FFC0C0, 0x00FF8080, 0x00FF0000, 0x00FFC0FF, 0x00FF80FF, 0x00FF00FF,
+    0x000000C0, 0x00000080, 0x00404080, 0x0000C0C0, 0x00008080, 0x0000C000, 0x00008000, 0x00C0C000,
+    0x00808000, 0x00C00000, 0x00800000, 0x00800080, 0x00000000,
 };
 } // namespace
 
-QColor colour(int index)
-{
-    return bgr(kColours[index - 1]);
-}
+QColor colour(int index) { return bgr(kColours[index - 1]); }
 
 int indexOf(const QString& text)
 {
@@ -50,7 +47,7 @@ QString groupKey(ColourGroup g)
 void ApplyGroupColour(const MainWindowLook& w, ColourGroup g, const QColor& c)
 {
     const bool background = g == ColourGroup::FrameBackground || g == ColourGroup::FieldBackground
-        || g == ColourGroup::CardFileBackground;
+                         || g == ColourGroup::CardFileBackground;
     for (QWidget* member : w.groupMembers(g)) {
         if (background)
             Colours::setBackColor(member, c);

@@ -10,10 +10,10 @@ class MainWindowLook;
 
 namespace ColourPalette {
 inline constexpr int Count = 37;
-QColor colour(int index);              // 1 to 37
+QColor colour(int index); // 1 to 37
 // The index that a stored text names: exactly "1" to "37"; 0 for anything else.
 int indexOf(const QString& text);
-}
+} // namespace ColourPalette
 
 enum class ColourGroup { FrameBackground, FrameText, FieldBackground, FieldText, LabelText, CardFileBackground };
 
@@ -28,4 +28,4 @@ namespace BackgroundChoice {
 int builtIn(const QString& choice);
 inline const QString None = QStringLiteral("Ei Mitään");
 inline const QString Own = QStringLiteral("Oma Kuva");
-}
+} // namespace BackgroundChoice

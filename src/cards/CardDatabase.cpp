@@ -71,10 +71,7 @@ QString reasonFor(int rc)
     }
 }
 
-[[noreturn]] void fail(int rc)
-{
-    throw AppError(numberFor(rc), reasonFor(rc));
-}
+[[noreturn]] void fail(int rc) { throw AppError(numberFor(rc), reasonFor(rc)); }
 
 int collate(void*, int na, const void* a, int nb, const void* b)
 {
@@ -98,6 +95,7 @@ public:
     explicit Statement(sqlite3_stmt* s) : m_s(s) {}
     ~Statement() { sqlite3_reset(m_s); }
     sqlite3_stmt* get() const { return m_s; }
+
 private:
     sqlite3_stmt* m_s;
 };
@@ -131,12 +129,14 @@ int compareNoCase(const char* a, int na, const char* b, int nb)
 
 Criterion parseCriterion(const QString& text)
 {
-    const auto bad = [&text]() {
-        return AppError(CannotParse, QStringLiteral("Lauseketta ei voi tulkita: %1").arg(text));
-    };
+    const auto bad
+        = [&text]() { return AppError(CannotParse, QStringLiteral("Lauseketta ei voi tulkita: %1").arg(text)); };
     int i = 0;
     const int n = int(text.size());
-    const auto skipSpace = [&]() { while (i < n && text[i].isSpace()) ++i; };
+    const auto skipSpace = [&]() {
+        while (i < n && text[i].isSpace())
+            ++i;
+    };
 
     skipSpace();
     QString column;
@@ -187,7 +187,7 @@ Criterion parseCriterion(const QString& text)
 QString makeCriterion(const QString& column, const QString& value)
 {
     return column + QStringLiteral(" = '") + QString(value).replace(QLatin1Char('\''), QStringLiteral("''"))
-        + QLatin1Char('\'');
+         + QLatin1Char('\'');
 }
 
 // ---------------------------------------------------------------- Database
@@ -221,16 +221,13 @@ std::unique_ptr<Database> Database::open(const QString& fileName, Access access)
     return std::unique_ptr<Database>(new Database(db, path));
 }
 
-Database::~Database()
-{
-    sqlite3_close_v2(m_db);
-}
+Database::~Database() { sqlite3_close_v2(m_db); }
 
 QString Database::storedName(const QString& tableName)
 {
     sqlite3_stmt* s = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NVCASE",
-                                -1, &s, nullptr);
+    int rc = sqlite3_prepare_v2(
+        m_db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NVCASE", -1, &s, nullptr);
     if (rc != SQLITE_OK)
         fail(rc);
     const QByteArray name = tableName.toUtf8();
@@ -304,10 +301,7 @@ Recordset::Recordset(sqlite3* db, QString table, const std::array<QString, CardT
     }
 }
 
-Recordset::~Recordset()
-{
-    Close();
-}
+Recordset::~Recordset() { Close(); }
 
 void Recordset::Close()
 {
@@ -372,7 +366,7 @@ sqlite3_stmt* Recordset::findStmt(int column)
     if (m_find[column])
         return m_find[column];
     const QByteArray sql = "SELECT " + selectList() + " FROM " + quoted(m_table) + " WHERE rowid > ?1 AND "
-        + m_columns[size_t(column)] + " = ?2 COLLATE NVCASE ORDER BY rowid LIMIT 1";
+                         + m_columns[size_t(column)] + " = ?2 COLLATE NVCASE ORDER BY rowid LIMIT 1";
     const int rc = sqlite3_prepare_v3(m_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                       &m_find[column], nullptr);
     if (rc != SQLITE_OK)
@@ -594,8 +588,7 @@ void Recordset::FindNext(const QString& criterion)
 {
     requireOpen();
     const bool fromStart = m_state == State::None || (m_state == State::New && m_stateBeforeNew == State::None);
-    find(criterion, fromStart ? std::numeric_limits<qint64>::min()
-                              : (m_state == State::New ? m_posBeforeNew : m_pos));
+    find(criterion, fromStart ? std::numeric_limits<qint64>::min() : (m_state == State::New ? m_posBeforeNew : m_pos));
 }
 
 void Recordset::Edit()

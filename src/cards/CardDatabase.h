@@ -80,14 +80,14 @@ public:
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 
-    long RecordCount();          // stored rows only
+    long RecordCount(); // stored rows only
 
-    void AddNew();               // stores a new row in progress first, if anything was set
-    void Delete();               // removes the current row
-    void MoveFirst();            // stays without a current row when the table is empty
+    void AddNew();    // stores a new row in progress first, if anything was set
+    void Delete();    // removes the current row
+    void MoveFirst(); // stays without a current row when the table is empty
     void MoveLast();
-    bool MoveNext();             // false at the last row, which stays current
-    bool MovePrevious();         // false at the first row, which stays current
+    bool MoveNext();     // false at the last row, which stays current
+    bool MovePrevious(); // false at the first row, which stays current
     void FindFirst(const QString& criterion);
     void FindNext(const QString& criterion);
     bool NoMatch() const { return m_noMatch; }
@@ -128,11 +128,11 @@ private:
     sqlite3* m_db;
     QString m_table;
     std::array<QByteArray, CardTable::ColumnCount> m_columns; // quoted, as the table names them
-    quint32 m_present = 0;      // bit c: the table has card column c
-    quint32 m_changed = 0;      // bit c: column c set since Edit or AddNew
+    quint32 m_present = 0;                                    // bit c: the table has card column c
+    quint32 m_changed = 0;                                    // bit c: column c set since Edit or AddNew
     bool m_closed = false;
     State m_state = State::None;
-    qint64 m_pos = 0;            // rowid of the current (or deleted) row
+    qint64 m_pos = 0; // rowid of the current (or deleted) row
     qint64 m_posBeforeNew = 0;
     State m_stateBeforeNew = State::None;
     bool m_editing = false;

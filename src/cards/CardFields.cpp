@@ -94,10 +94,7 @@ private:
 
 } // namespace
 
-CardLineEdit::CardLineEdit(QWidget* parent) : QLineEdit(parent)
-{
-    setValidator(new SingleLine(this));
-}
+CardLineEdit::CardLineEdit(QWidget* parent) : QLineEdit(parent) { setValidator(new SingleLine(this)); }
 
 void CardLineEdit::setMaxLength(int n)
 {

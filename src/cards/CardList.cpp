@@ -59,10 +59,7 @@ void resolveColumns(Report::ReportTemplate& tmpl, const QStringList& tableColumn
     Report::resolveColumns(tmpl, columns(), tableColumns);
 }
 
-Report::Row row(const CardTable::Values& card)
-{
-    return Report::Row(card.begin(), card.end());
-}
+Report::Row row(const CardTable::Values& card) { return Report::Row(card.begin(), card.end()); }
 
 Report::Rows rows(const std::vector<CardTable::Values>& cards)
 {
@@ -80,8 +77,8 @@ Report::Rows read(const QString& dataFile, Report::ReportTemplate& tmpl)
         throw AppError(ReportError::DataFileNotFound, QStringLiteral("Korttitiedostoa ei löydy: %1").arg(dataFile));
 
     const QString table = QString::fromUtf8(CardTable::TableName);
-    const std::unique_ptr<Cards::Database> db =
-        reading(path, [&] { return Cards::Database::open(path, Cards::Database::Access::ReadOnly); });
+    const std::unique_ptr<Cards::Database> db
+        = reading(path, [&] { return Cards::Database::open(path, Cards::Database::Access::ReadOnly); });
     const QStringList tableColumns = reading(path, [&] { return db->columnsOf(table); });
     if (tableColumns.isEmpty())
         unreadable(path, QStringLiteral("taulua %1 ei ole").arg(table));

@@ -21,8 +21,8 @@ Data1::Data1(QWidget* parent) : QFrame(parent)
     row->setContentsMargins(2, 2, 2, 2);
     row->setSpacing(1);
     static const char* const arrows[4] = {"|◀", "◀", "▶", "▶|"};
-    static const char* const tips[4] = {"Ensimmäinen kortti", "Edellinen kortti", "Seuraava kortti",
-                                        "Viimeinen kortti"};
+    static const char* const tips[4]
+        = {"Ensimmäinen kortti", "Edellinen kortti", "Seuraava kortti", "Viimeinen kortti"};
     static const char* const names[4] = {"first", "previous", "next", "last"};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QToolButton(this);
@@ -50,10 +50,7 @@ Data1::Data1(QWidget* parent) : QFrame(parent)
 
 Data1::~Data1() = default;
 
-void Data1::bind(int column, BoundField* field)
-{
-    m_fields[size_t(column)] = field;
-}
+void Data1::bind(int column, BoundField* field) { m_fields[size_t(column)] = field; }
 
 void Data1::open()
 {
@@ -190,12 +187,12 @@ void Data1::navigate(Move m)
     try {
         move(m);
     } catch (const AppError& e) {
-        modal().msgBox(typed ? QStringLiteral("Kortti tallennettiin, mutta seuraavaksi valittua korttia ei voitu "
-                                              "lukea:\n%1")
-                                   .arg(e.message())
-                             : QStringLiteral("Korttia ei voitu lukea:\n%1\n\nNäkyvissä on yhä sama kortti.")
-                                   .arg(e.message()),
-                       16, title);
+        modal().msgBox(
+            typed ? QStringLiteral("Kortti tallennettiin, mutta seuraavaksi valittua korttia ei voitu "
+                                   "lukea:\n%1")
+                        .arg(e.message())
+                  : QStringLiteral("Korttia ei voitu lukea:\n%1\n\nNäkyvissä on yhä sama kortti.").arg(e.message()),
+            16, title);
     }
 }
 
@@ -255,10 +252,7 @@ void Data1::FindNext(const QString& criterion)
     show();
 }
 
-bool Data1::NoMatch() const
-{
-    return m_rs && m_rs->NoMatch();
-}
+bool Data1::NoMatch() const { return m_rs && m_rs->NoMatch(); }
 
 void Data1::Edit()
 {
@@ -267,10 +261,7 @@ void Data1::Edit()
         r.Edit();
 }
 
-void Data1::Update()
-{
-    storeTyped();
-}
+void Data1::Update() { storeTyped(); }
 
 void Data1::Close()
 {
@@ -308,12 +299,6 @@ void Data1::setBackColor(const QColor& c)
     setPalette(p);
 }
 
-QString Data1::Caption() const
-{
-    return m_caption->text();
-}
+QString Data1::Caption() const { return m_caption->text(); }
 
-void Data1::setCaption(const QString& text)
-{
-    m_caption->setText(text);
-}
+void Data1::setCaption(const QString& text) { m_caption->setText(text); }

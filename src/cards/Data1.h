@@ -90,7 +90,7 @@ private:
     std::unique_ptr<Cards::Recordset> m_rs;
     QString m_openError;
     int m_openErrorNumber = 0;
-    bool m_closed = false;      // closed at the end: never opened again
+    bool m_closed = false; // closed at the end: never opened again
     bool m_navigatorEnabled = true;
     QColor m_backColor;
     QLabel* m_caption;

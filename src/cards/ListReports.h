@@ -9,8 +9,8 @@
 #include <array>
 
 struct ListReport {
-    const char* title;        // UTF-8
-    const char* reportFile;   // UTF-8, relative to the current folder
+    const char* title;      // UTF-8
+    const char* reportFile; // UTF-8, relative to the current folder
 };
 
 extern const std::array<ListReport, 10> ListReports;
@@ -21,4 +21,4 @@ namespace Lists {
 const ListReport& chosen(const std::array<bool, 10>& options);
 // The option that a stored "Lista" names, exactly: its index, or -1.
 int optionNamed(const QString& stored);
-}
+} // namespace Lists

@@ -30,4 +30,4 @@ const SearchField& searched(const QString& caption);
 QString criterion(const SearchField& field, const QString& text);
 // The option that a stored "Mitä Etsitään" names, exactly: its index, or -1.
 int optionNamed(const QString& stored);
-}
+} // namespace NameSearch

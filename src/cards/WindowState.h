@@ -19,9 +19,9 @@ enum class WindowState {
 namespace WindowStates {
 
 // The command buttons that a state decides, in toolbar order: all but "Seuraava".
-inline constexpr std::array<Toolbar::Button, 8> Buttons{Toolbar::Uusi,      Toolbar::Lisää, Toolbar::Poista,
-                                                        Toolbar::Peruuta,   Toolbar::Asetukset, Toolbar::Etsi,
-                                                        Toolbar::Lista,     Toolbar::Ohje};
+inline constexpr std::array<Toolbar::Button, 8> Buttons{Toolbar::Uusi,    Toolbar::Lisää,     Toolbar::Poista,
+                                                        Toolbar::Peruuta, Toolbar::Asetukset, Toolbar::Etsi,
+                                                        Toolbar::Lista,   Toolbar::Ohje};
 
 bool buttonAvailable(WindowState s, Toolbar::Button b);
 bool fieldsEnabled(WindowState s);

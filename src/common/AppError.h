@@ -9,14 +9,14 @@
 #include <string>
 
 namespace ErrorNumber {
-inline constexpr int ObjectNotSet = 91;         // the card table never opened
-inline constexpr int FileNotFound = 53;         // a picture or other file is missing
+inline constexpr int ObjectNotSet = 91; // the card table never opened
+inline constexpr int FileNotFound = 53; // a picture or other file is missing
 inline constexpr int PathNotFound = 76;
 inline constexpr int InvalidPicture = 481;
-inline constexpr int CancelPressed = 32755;     // the user cancelled a file dialog
+inline constexpr int CancelPressed = 32755; // the user cancelled a file dialog
 inline constexpr int NoDefaultPrinterDialog = 28663;
 inline constexpr int NoDefaultPrinterReport = 20526;
-inline constexpr int SettingsNotWritten = 75;   // path/file access error
+inline constexpr int SettingsNotWritten = 75; // path/file access error
 
 // Card engine
 inline constexpr int EngineGeneric = 3000;
@@ -31,12 +31,14 @@ inline constexpr int UnknownField = 3070;
 inline constexpr int CannotParse = 3077;
 inline constexpr int TableNotFound = 3078;
 inline constexpr int Locked = 3218;
-}
+} // namespace ErrorNumber
 
 class AppError : public std::exception {
 public:
     AppError(int number, QString message)
-        : m_number(number), m_message(std::move(message)), m_utf8(m_message.toStdString()) {}
+        : m_number(number), m_message(std::move(message)), m_utf8(m_message.toStdString())
+    {
+    }
 
     int number() const noexcept { return m_number; }
     const QString& message() const noexcept { return m_message; }

@@ -26,10 +26,7 @@ namespace SettingsFile {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 // The one-letter escapes of a value: "\\n" is a line break.
 const char kEscapeLetters[] = "abfnrtv\"\\";
@@ -132,9 +129,9 @@ QString decodeValue(QByteArrayView raw)
             ++i;
     };
     skipBlanks();
-    bool quoted = false;     // a quote was seen: nothing is trimmed at the end
+    bool quoted = false; // a quote was seen: nothing is trimmed at the end
     bool inQuotes = false;
-    qsizetype keep = 0;      // trailing blanks before this are the value's own
+    qsizetype keep = 0; // trailing blanks before this are the value's own
     while (i < n) {
         const char c = raw[i];
         if (c == '"') {
@@ -154,7 +151,8 @@ QString decodeValue(QByteArrayView raw)
                 continue;
             }
             switch (e) {
-            case '?': case '\'': out += QLatin1Char(e); break;
+            case '?':
+            case '\'': out += QLatin1Char(e); break;
             case 'x': {
                 unsigned v = 0;
                 bool any = false;
@@ -381,7 +379,8 @@ QByteArray withValue(QByteArrayView bytes, const QStringList& path, const QStrin
         QStringList names;
         for (const QString& n : atTop ? e.path : e.path.mid(1))
             names.append(encodeName(n));
-        const QString line = names.join(QLatin1Char('\\')) + QLatin1Char('=') + encodeValue(e.value) + QLatin1Char('\n');
+        const QString line
+            = names.join(QLatin1Char('\\')) + QLatin1Char('=') + encodeValue(e.value) + QLatin1Char('\n');
         if (atTop) {
             top += line;
             continue;
@@ -415,7 +414,7 @@ namespace {
 QString defaultPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/Nimivakka/Nimivakka.ini");
+         + QStringLiteral("/Nimivakka/Nimivakka.ini");
 }
 
 std::unique_ptr<SettingsStore>& storeSlot()

@@ -54,7 +54,7 @@ private:
 namespace SettingsFile {
 
 struct Entry {
-    QStringList path;   // application, section, key; a file written by hand may hold other depths
+    QStringList path; // application, section, key; a file written by hand may hold other depths
     QString value;
 };
 

@@ -34,10 +34,7 @@ const ColourDialog::Config kConfigs[] = {
      QRect(240, 120, 6675, 2775), QPoint(2820, 3060), false, false, true},
 };
 
-QRect twips(const QRect& r)
-{
-    return twipRect(r.x(), r.y(), r.width(), r.height());
-}
+QRect twips(const QRect& r) { return twipRect(r.x(), r.y(), r.width(), r.height()); }
 
 } // namespace
 
@@ -107,10 +104,7 @@ ColourDialog::ColourDialog(int form, DialogWindows& windows) : m_config(config(f
     connect(Command1, &QPushButton::clicked, this, [this] { Virhe::guarded([this] { ok(); }); });
 }
 
-QString ColourDialog::key() const
-{
-    return groupKey(m_config.group);
-}
+QString ColourDialog::key() const { return groupKey(m_config.group); }
 
 int ColourDialog::chosen() const
 {

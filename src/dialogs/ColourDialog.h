@@ -21,15 +21,15 @@ class ColourDialog : public QWidget {
 public:
     // What makes one dialog of the family what it is.
     struct Config {
-        int form;                  // 7, 8, 10, 11, 12 or 13
+        int form; // 7, 8, 10, 11, 12 or 13
         QString frameCaption;
-        ColourGroup group;         // the group, and so the setting key
-        int designOption;          // the option chosen when the window is made
-        QRect window;              // twips: the client area on the screen
-        QRect frame;               // twips
-        QPoint ok;                 // twips
-        bool setsData1;            // Form7: the record navigator takes the colour too
-        bool appliesBeforeSaving;  // Form11
+        ColourGroup group;                 // the group, and so the setting key
+        int designOption;                  // the option chosen when the window is made
+        QRect window;                      // twips: the client area on the screen
+        QRect frame;                       // twips
+        QPoint ok;                         // twips
+        bool setsData1;                    // Form7: the record navigator takes the colour too
+        bool appliesBeforeSaving;          // Form11
         bool unloadsBeforeShowingSettings; // Form13
     };
     // The configuration of Form<form>; form must be one of the six.
@@ -51,8 +51,8 @@ public:
     static QString swatchName(int n);
 
     QGroupBox* Frame2;
-    std::array<QFrame*, 37> swatches{};        // by palette index - 1
-    std::array<QRadioButton*, 37> options{};   // Option1 .. Option37
+    std::array<QFrame*, 37> swatches{};      // by palette index - 1
+    std::array<QRadioButton*, 37> options{}; // Option1 .. Option37
     QPushButton* Command1;
 
     // Option n, 1 to 37.

@@ -147,8 +147,7 @@ void Form3::ok()
         saveSettings({{SettingKey::Background, BackgroundChoice::None}});
         main.setBackgroundPicture(QPixmap());
     } else if (Optionomakuva->isChecked()) {
-        saveSettings({{SettingKey::Background, BackgroundChoice::Own},
-                      {SettingKey::OwnPicture, path}});
+        saveSettings({{SettingKey::Background, BackgroundChoice::Own}, {SettingKey::OwnPicture, path}});
         main.setBackgroundPicture(Image6->picture());
     }
     m_windows.unloadBackgroundDialog(); // the main window keeps the picture it was given

@@ -20,10 +20,7 @@
 
 namespace {
 
-QString switchText(const QCheckBox* box)
-{
-    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-}
+QString switchText(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
 
 } // namespace
 
@@ -76,8 +73,8 @@ Form9::Form9(DialogWindows& windows) : m_windows(windows)
         c->setChecked(ticked);
         return c;
     };
-    CheckTyökalupalkinKehys = check("CheckTyökalupalkinKehys", QStringLiteral("&Näytä työkalupalkin kehys"), 4020,
-                                    2235, true);
+    CheckTyökalupalkinKehys
+        = check("CheckTyökalupalkinKehys", QStringLiteral("&Näytä työkalupalkin kehys"), 4020, 2235, true);
     Check1 = check("Check1", QStringLiteral("N&äytä päivän vihje ohjelmaa käynnistettäessä"), 4380, 3555, true);
     Check2 = check("Check2", QStringLiteral("&Tulostus suoraan paperille"), 4740, 2175, false);
     Check3 = check("Check3", QStringLiteral("T&allenna valinnat lopetettaessa"), 5100, 2655, false);

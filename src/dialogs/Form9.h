@@ -33,18 +33,18 @@ public:
     QLabel* Label5;
     QLabel* Label6;
     QLabel* Label7;
-    QPushButton* Command1;   // "Ohjelman tausta": the background dialog
-    QPushButton* Command2;   // "Kehysten tausta": Form7
-    QPushButton* Command3;   // "Teksti": Form8
-    QPushButton* Command4;   // "Kenttien tausta": Form12
-    QPushButton* Command5;   // "Kenttien teksti": Form10
-    QPushButton* Command7;   // "Kortiston tausta": Form11
-    QPushButton* Command8;   // "Kehysten teksti": Form13
+    QPushButton* Command1; // "Ohjelman tausta": the background dialog
+    QPushButton* Command2; // "Kehysten tausta": Form7
+    QPushButton* Command3; // "Teksti": Form8
+    QPushButton* Command4; // "Kenttien tausta": Form12
+    QPushButton* Command5; // "Kenttien teksti": Form10
+    QPushButton* Command7; // "Kortiston tausta": Form11
+    QPushButton* Command8; // "Kehysten teksti": Form13
     QCheckBox* CheckTyökalupalkinKehys;
     QCheckBox* Check1;
     QCheckBox* Check2;
     QCheckBox* Check3;
-    QPushButton* Command6;   // "&Ok"
+    QPushButton* Command6; // "&Ok"
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -19,4 +19,4 @@ QString resolve(const QString& path);
 // path matched without regard to case ("OHJEET/KAIKKI.HLP" finds
 // "Ohjeet/kaikki.hlp"). The absolute path found, or empty when there is none.
 QString locate(const QString& name, const QString& baseDir);
-}
+} // namespace FileLookup

@@ -6,8 +6,8 @@
 #include <QIcon>
 
 namespace Fonts {
-void install();                 // font substitutes and the program's pictures; idempotent
-QFont dialogFont();             // "MS Sans Serif" 8.25
-QFont boldLabelFont();          // "MS Sans Serif" 9.75 bold
+void install();        // font substitutes and the program's pictures; idempotent
+QFont dialogFont();    // "MS Sans Serif" 8.25
+QFont boldLabelFont(); // "MS Sans Serif" 9.75 bold
 QIcon programIcon();
-}
+} // namespace Fonts

@@ -13,4 +13,4 @@ namespace MessageBoxTitle {
 int neededWidth(const QString& title);
 // Makes the box at least that wide. Call it when the box is otherwise set up.
 void fit(QMessageBox& box);
-}
+} // namespace MessageBoxTitle

@@ -30,7 +30,7 @@ qint64 littleEndian(const QByteArray& d, int at, int bytes, bool isSigned = fals
 // What the headers of a bitmap file say about its pixel data.
 struct BitmapLayout {
     qint64 width = 0;
-    qint64 height = 0;     // rows, top-down or bottom-up
+    qint64 height = 0; // rows, top-down or bottom-up
     qint64 bits = 0;
     qint64 compression = 0;
     qint64 pixelStart = 0; // where Qt's reader takes the first row from
@@ -126,10 +126,7 @@ QPixmap load(const QString& path)
 
 } // namespace Picture
 
-ImageBox::ImageBox(QWidget* parent) : QLabel(parent)
-{
-    setScaledContents(true);
-}
+ImageBox::ImageBox(QWidget* parent) : QLabel(parent) { setScaledContents(true); }
 
 void ImageBox::setPicture(const QPixmap& p)
 {

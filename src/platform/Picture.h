@@ -11,7 +11,7 @@ namespace Picture {
 // The empty path gives an empty picture; a missing file fails with AppError 53,
 // a missing folder with 76, a file that holds no picture with 481.
 QPixmap load(const QString& path);
-}
+} // namespace Picture
 
 class ImageBox : public QLabel {
 public:

@@ -8,10 +8,7 @@ namespace PrintQueue {
 
 namespace {
 
-QByteArray queueOf(const QString& printer)
-{
-    return printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
-}
+QByteArray queueOf(const QString& printer) { return printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit(); }
 
 // This user's jobs on the queue, completed ones included.
 struct Jobs {
@@ -62,18 +59,16 @@ JobState stateOf(const QString& printer, int jobId, QString* why)
         if (j.id != jobId)
             continue;
         switch (j.state) {
-        case IPP_JSTATE_COMPLETED:
-            return JobState::Printed;
+        case IPP_JSTATE_COMPLETED: return JobState::Printed;
         case IPP_JSTATE_STOPPED:
         case IPP_JSTATE_CANCELED:
         case IPP_JSTATE_ABORTED:
             if (why)
-                *why = j.state == IPP_JSTATE_STOPPED ? QStringLiteral("stopped")
+                *why = j.state == IPP_JSTATE_STOPPED  ? QStringLiteral("stopped")
                      : j.state == IPP_JSTATE_CANCELED ? QStringLiteral("canceled")
                                                       : QStringLiteral("aborted");
             return JobState::Failed;
-        default:
-            return JobState::Waiting; // pending, held or printing
+        default: return JobState::Waiting; // pending, held or printing
         }
     }
     return JobState::Gone;
@@ -91,18 +86,14 @@ void JobWatch::poll()
 {
     QString why;
     switch (stateOf(m_printer, m_job, &why)) {
-    case JobState::Waiting:
-        m_timer.start(std::min(kLongestPollMs, m_timer.interval() * 3 / 2));
-        return;
+    case JobState::Waiting: m_timer.start(std::min(kLongestPollMs, m_timer.interval() * 3 / 2)); return;
     case JobState::Failed:
         m_finished = true;
         if (m_onFailed)
             m_onFailed(why);
         return;
     case JobState::Printed:
-    case JobState::Gone:
-        m_finished = true;
-        return;
+    case JobState::Gone: m_finished = true; return;
     }
 }
 

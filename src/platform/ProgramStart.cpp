@@ -49,8 +49,8 @@ QString findProgram(const QString& name, const QString& ownFolder, const QString
 
 namespace ProgramStart {
 
-ResolvedCommand resolve(const QString& commandLine, const QString& ownFolder,
-                        const QString& pathVariable, const QString& currentFolder)
+ResolvedCommand resolve(const QString& commandLine, const QString& ownFolder, const QString& pathVariable,
+                        const QString& currentFolder)
 {
     QStringList parts = QProcess::splitCommand(commandLine);
     ResolvedCommand out;
@@ -58,8 +58,7 @@ ResolvedCommand resolve(const QString& commandLine, const QString& ownFolder,
         return out;
     out.program = findProgram(parts.takeFirst(), ownFolder, pathVariable);
     for (const QString& arg : parts) {
-        const QString found = arg.contains(QLatin1Char('/')) ? QString()
-                                                             : FileLookup::inFolder(currentFolder, arg);
+        const QString found = arg.contains(QLatin1Char('/')) ? QString() : FileLookup::inFolder(currentFolder, arg);
         out.arguments.append(found.isEmpty() ? arg : QFileInfo(found).fileName());
     }
     return out;

@@ -8,11 +8,11 @@
 #include <QStringList>
 
 struct ResolvedCommand {
-    QString program;   // full path, empty when not found
+    QString program; // full path, empty when not found
     QStringList arguments;
 };
 
 namespace ProgramStart {
-ResolvedCommand resolve(const QString& commandLine, const QString& ownFolder,
-                        const QString& pathVariable, const QString& currentFolder);
+ResolvedCommand resolve(const QString& commandLine, const QString& ownFolder, const QString& pathVariable,
+                        const QString& currentFolder);
 }

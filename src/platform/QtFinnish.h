@@ -9,4 +9,4 @@ namespace QtFinnish {
 // into the application. False when the catalogue is not installed; the
 // dialogs then stay in Qt's own English.
 bool install();
-}
+} // namespace QtFinnish

@@ -65,8 +65,8 @@ public:
             filters.append(parts[i].contains(QLatin1Char('('))
                                ? parts[i]
                                : QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(';', ' ')));
-        const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
-                                                          QString(), filters.join(QStringLiteral(";;")));
+        const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                                          filters.join(QStringLiteral(";;")));
         if (path.isEmpty())
             throw AppError(ErrorNumber::CancelPressed, QStringLiteral("Peruutettu"));
         return path;
@@ -81,9 +81,8 @@ public:
 
     void startProgram(const QString& commandLine, int) override
     {
-        const ResolvedCommand cmd = ProgramStart::resolve(
-            commandLine, QCoreApplication::applicationDirPath(), qEnvironmentVariable("PATH"),
-            QDir::currentPath());
+        const ResolvedCommand cmd = ProgramStart::resolve(commandLine, QCoreApplication::applicationDirPath(),
+                                                          qEnvironmentVariable("PATH"), QDir::currentPath());
         if (cmd.program.isEmpty() || !QProcess::startDetached(cmd.program, cmd.arguments))
             throw AppError(ErrorNumber::FileNotFound,
                            QStringLiteral("Ohjelmaa ei voitu käynnistää: %1").arg(commandLine));
@@ -105,7 +104,4 @@ ModalCalls& ModalCalls::instance()
     return p ? *p : qtCalls;
 }
 
-void ModalCalls::install(ModalCalls* calls)
-{
-    installed() = calls;
-}
+void ModalCalls::install(ModalCalls* calls) { installed() = calls; }

@@ -63,7 +63,10 @@ private:
         connect(&m_timer, &QTimer::timeout, this, [this] { slice(); });
     }
 
-    QPrinter& printer() { return m_ownPrinter && m_target == Target::Printer ? *m_ownPrinter : SharedPrinter::printer(); }
+    QPrinter& printer()
+    {
+        return m_ownPrinter && m_target == Target::Printer ? *m_ownPrinter : SharedPrinter::printer();
+    }
 
     void slice()
     {
@@ -193,15 +196,9 @@ ReportControl::~ReportControl()
         delete w.data();
 }
 
-QString ReportControl::documentName(const QString& title)
-{
-    return QStringLiteral("Nimivakka - ") + title;
-}
+QString ReportControl::documentName(const QString& title) { return QStringLiteral("Nimivakka - ") + title; }
 
-bool ReportControl::busy() const
-{
-    return !m_jobs.isEmpty();
-}
+bool ReportControl::busy() const { return !m_jobs.isEmpty(); }
 
 bool ReportControl::watchingJobs() const
 {
@@ -259,10 +256,13 @@ void ReportControl::watchJob(const QString& printer, int jobId, const QString& t
             w->deleteLater();
         return w->finished();
     });
-    m_watches.append(new PrintQueue::JobWatch(printer, jobId, [this, title, printer](const QString& why) {
-        lateError(AppError(ReportError::PrintFailed, QStringLiteral("Listaa %1 ei tulostettu (%2: %3).")
-                                                        .arg(title, printer, why)));
-    }, this));
+    m_watches.append(new PrintQueue::JobWatch(
+        printer, jobId,
+        [this, title, printer](const QString& why) {
+            lateError(AppError(ReportError::PrintFailed,
+                               QStringLiteral("Listaa %1 ei tulostettu (%2: %3).").arg(title, printer, why)));
+        },
+        this));
 }
 
 void ReportControl::printPages(std::unique_ptr<QPrinter> printer, std::shared_ptr<const Report::ReportDocument> doc,
@@ -298,8 +298,8 @@ QString cardFile(const QString& dataFile, const QString& inUse)
     if (dataFile.isEmpty() || inUse.isEmpty())
         return dataFile;
     const QFileInfo asked(dataFile), open(inUse);
-    if (asked.absolutePath() == open.absolutePath() && asked.fileName().compare(open.fileName(), Qt::CaseInsensitive) == 0
-        && open.isFile())
+    if (asked.absolutePath() == open.absolutePath()
+        && asked.fileName().compare(open.fileName(), Qt::CaseInsensitive) == 0 && open.isFile())
         return inUse;
     return dataFile;
 }
@@ -314,7 +314,8 @@ void ReportControl::run()
     source.tmpl = Report::loadTemplate(templatePath(ReportFileName));
     source.rows = std::make_shared<const Report::Rows>(m_readRows(cardFile(DataFiles[0], CardFileInUse), source.tmpl));
     source.title = WindowTitle;
-    source.date = QLocale(QLocale::Finnish, QLocale::Finland).toString(QDate::currentDate(), QStringLiteral("d.M.yyyy"));
+    source.date
+        = QLocale(QLocale::Finnish, QLocale::Finland).toString(QDate::currentDate(), QStringLiteral("d.M.yyyy"));
 
     std::unique_ptr<QPrinter> previewPrinter;
     Report::PageGeometry geometry;

@@ -53,7 +53,7 @@ class Job;
 // columns against the file (resolveColumns) and returns the rows in the order
 // the list shows them. Throws AppError with a report error number.
 using RowReader = std::function<Rows(const QString& dataFile, ReportTemplate& tmpl)>;
-}
+} // namespace Report
 
 class ReportControl : public QObject {
 public:

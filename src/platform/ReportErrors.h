@@ -13,5 +13,5 @@ inline constexpr int BadTemplate = 20515;        // the report file does not par
 inline constexpr int ColumnMissing = 20516;      // the template names a column the card table lacks
 inline constexpr int DataFileUnreadable = 20520; // not a card file: no database or no table "Nimivakka"
 inline constexpr int NoDefaultPrinter = ErrorNumber::NoDefaultPrinterReport; // 20526
-inline constexpr int PrintFailed = 20530;        // the printer refused the list, or the printing system failed its job
-}
+inline constexpr int PrintFailed = 20530; // the printer refused the list, or the printing system failed its job
+} // namespace ReportError

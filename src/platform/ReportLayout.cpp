@@ -37,8 +37,8 @@ StyleLook styleOf(Style s)
 
 constexpr int kStyles = int(Style::RuleRow) + 1;
 
-const double kRowPad = mm(0.9);    // above and below a row's text
-const double kCellPad = mm(1.2);   // each side of a column's text
+const double kRowPad = mm(0.9);  // above and below a row's text
+const double kCellPad = mm(1.2); // each side of a column's text
 
 } // namespace
 
@@ -173,11 +173,8 @@ QString lineText(const TemplateLine& line, const Row& row)
 
 Layout::Layout(ReportTemplate tmpl, std::shared_ptr<const Rows> rows, QString title, QString date,
                PageGeometry geometry)
-    : m_tmpl(std::move(tmpl)),
-      m_rows(std::move(rows)),
-      m_doc(std::make_shared<ReportDocument>()),
-      m_body(fontOf(Style::Body)),
-      m_bold(fontOf(Style::Bold))
+    : m_tmpl(std::move(tmpl)), m_rows(std::move(rows)), m_doc(std::make_shared<ReportDocument>()),
+      m_body(fontOf(Style::Body)), m_bold(fontOf(Style::Bold))
 {
     m_doc->title = std::move(title);
     m_doc->date = std::move(date);
@@ -241,14 +238,12 @@ void Layout::newPage()
     m_rowsOnPage = 0;
 }
 
-std::vector<std::pair<QString, double>> Layout::wrap(const QString& text, const QFontMetricsF& fm,
-                                                    double width) const
+std::vector<std::pair<QString, double>> Layout::wrap(const QString& text, const QFontMetricsF& fm, double width) const
 {
     std::vector<std::pair<QString, double>> out;
     const auto push = [&](const QString& line) { out.emplace_back(line, fm.horizontalAdvance(line)); };
-    const auto fits = [&](const QString& w, qsizetype from, qsizetype n) {
-        return fm.horizontalAdvance(w.mid(from, n)) <= width;
-    };
+    const auto fits
+        = [&](const QString& w, qsizetype from, qsizetype n) { return fm.horizontalAdvance(w.mid(from, n)) <= width; };
     const QStringList paragraphs = text.split(QLatin1Char('\n'));
     for (const QString& para : paragraphs) {
         const QString p = para.trimmed();
@@ -317,8 +312,8 @@ double Layout::placeLines(size_t first, size_t last)
         double top = m_y + kRowPad;
         for (size_t k = first; k < last && k < m_cells[c].size(); ++k) {
             const Cell& cell = m_cells[c][k];
-            p.items.push_back({cell.bold ? Style::Bold : Style::Body, QRectF(m_colLeft[c], top, cell.width, ls),
-                               cell.text});
+            p.items.push_back(
+                {cell.bold ? Style::Bold : Style::Body, QRectF(m_colLeft[c], top, cell.width, ls), cell.text});
             top += ls;
         }
     }
@@ -342,9 +337,7 @@ void Layout::placeRow(const Row& row)
         lines = std::max(lines, cell.size());
     }
     // How many lines fit below the current position.
-    const auto room = [&] {
-        return size_t(std::max(0.0, std::floor((m_bodyBottom - m_y - 2 * kRowPad) / ls + 1e-9)));
-    };
+    const auto room = [&] { return size_t(std::max(0.0, std::floor((m_bodyBottom - m_y - 2 * kRowPad) / ls + 1e-9))); };
     const size_t pageLines = std::max<size_t>(1, size_t(std::floor((m_bodyBottom - m_bodyTop - 2 * kRowPad) / ls)));
     // A row that fits on a page starts the next page when it does not fit on
     // this one; a taller row starts here unless hardly a line of it would.
@@ -406,8 +399,7 @@ bool Layout::step(int budgetMs)
 
 void Layout::run()
 {
-    while (!step(1 << 30)) {
-    }
+    while (!step(1 << 30)) {}
 }
 
 std::shared_ptr<ReportDocument> layOut(const Source& source, const PageGeometry& geometry)

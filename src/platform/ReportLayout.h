@@ -40,9 +40,9 @@ enum class Style { Title, Date, Heading, Body, Bold, Footer, Note, RuleStrong, R
 const QFont& fontOf(Style s);
 
 struct PageGeometry {
-    QSizeF paper;       // the whole sheet
-    QRectF content;     // where the list goes, on the sheet
-    QPointF origin;     // where the painting device's (0, 0) lies on the sheet
+    QSizeF paper;   // the whole sheet
+    QRectF content; // where the list goes, on the sheet
+    QPointF origin; // where the painting device's (0, 0) lies on the sheet
 
     // The printer's sheet with the list's own margins (15 mm at the sides,
     // 12 mm at the top and the foot), never outside what the printer prints.
@@ -54,8 +54,8 @@ struct PageGeometry {
 
 struct PageItem {
     Style style;
-    QRectF rect;        // a text's line box (its left edge is where it starts), or the rule itself
-    QString text;       // empty for rules
+    QRectF rect;  // a text's line box (its left edge is where it starts), or the rule itself
+    QString text; // empty for rules
 };
 
 struct ReportPage {
@@ -93,10 +93,11 @@ struct Source {
 class Layout {
 public:
     // The template's columns must be resolved (resolveColumns).
-    Layout(ReportTemplate tmpl, std::shared_ptr<const Rows> rows, QString title, QString date,
-           PageGeometry geometry);
+    Layout(ReportTemplate tmpl, std::shared_ptr<const Rows> rows, QString title, QString date, PageGeometry geometry);
     Layout(const Source& source, const PageGeometry& geometry)
-        : Layout(source.tmpl, source.rows, source.title, source.date, geometry) {}
+        : Layout(source.tmpl, source.rows, source.title, source.date, geometry)
+    {
+    }
 
     // Lays out rows for about `budgetMs` milliseconds (at least one row);
     // true when the document is complete.
@@ -131,11 +132,11 @@ private:
     // Fixed for the whole layout.
     QFontMetricsF m_body;
     QFontMetricsF m_bold;
-    std::vector<double> m_colLeft;     // text start of each column
-    std::vector<double> m_colWidth;    // text width of each column
-    double m_bodyTop = 0;              // first row's top on every page
-    double m_bodyBottom = 0;           // no row goes below
-    double m_y = 0;                    // next row's top
+    std::vector<double> m_colLeft;  // text start of each column
+    std::vector<double> m_colWidth; // text width of each column
+    double m_bodyTop = 0;           // first row's top on every page
+    double m_bodyBottom = 0;        // no row goes below
+    double m_y = 0;                 // next row's top
     int m_rowsOnPage = 0;
     std::vector<std::vector<Cell>> m_cells; // scratch: the cells of the row being placed
 };

@@ -30,11 +30,8 @@ QAction* dialogAction(const QObject* dialog, const char* qtText)
 
 ReportPreview::ReportPreview(std::shared_ptr<const Report::ReportDocument> doc, Report::Source source,
                              std::unique_ptr<QPrinter> printer, ReportControl* control)
-    : PreviewPrinterHolder{std::move(printer)},
-      QPrintPreviewDialog(ownPrinter.get(), nullptr),
-      m_doc(std::move(doc)),
-      m_source(std::move(source)),
-      m_control(control)
+    : PreviewPrinterHolder{std::move(printer)}, QPrintPreviewDialog(ownPrinter.get(), nullptr), m_doc(std::move(doc)),
+      m_source(std::move(source)), m_control(control)
 {
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);

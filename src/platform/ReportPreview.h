@@ -23,7 +23,7 @@ namespace Report {
 struct PreviewPrinterHolder {
     std::unique_ptr<QPrinter> ownPrinter;
 };
-}
+} // namespace Report
 
 class ReportPreview : private Report::PreviewPrinterHolder, public QPrintPreviewDialog {
 public:

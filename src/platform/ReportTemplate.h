@@ -35,9 +35,9 @@ namespace Report {
 
 struct TemplateItem {
     bool isColumn = false;
-    QString text;           // the column's name as written, or the text itself
-    int line = 0;           // line number in the template (for messages)
-    int column = -1;        // the column's index in the rows, once resolved
+    QString text;    // the column's name as written, or the text itself
+    int line = 0;    // line number in the template (for messages)
+    int column = -1; // the column's index in the rows, once resolved
 };
 
 struct TemplateLine {

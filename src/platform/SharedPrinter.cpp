@@ -7,8 +7,8 @@
 #include <QDialogButtonBox>
 #include <QPageSize>
 #include <QPrintDialog>
-#include <QPrinter>
 #include <QPrintEngine>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 
@@ -18,7 +18,7 @@ namespace {
 // The job options that Qt's print dialogs keep on a printer of the platform
 // (pages per sheet, banners, the printer's own options ...).
 constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
-}
+} // namespace
 
 QPrinter& printer()
 {
@@ -34,10 +34,7 @@ QPrinter& printer()
     return p;
 }
 
-bool hasDefaultPrinter()
-{
-    return !QPrinterInfo::defaultPrinter().isNull();
-}
+bool hasDefaultPrinter() { return !QPrinterInfo::defaultPrinter().isNull(); }
 
 std::unique_ptr<QPrinter> previewPrinter()
 {

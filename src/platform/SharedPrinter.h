@@ -24,4 +24,4 @@ void printSetup(int flags);
 // The platform's print dialog on that printer, pages minPage..maxPage to
 // choose from. True when the user chose to print.
 bool printDialog(QPrinter& printer, int minPage, int maxPage);
-}
+} // namespace SharedPrinter

@@ -50,35 +50,17 @@ void Toolbar::setButtons(const std::vector<ButtonSpec>& buttons, QSize imageSize
     }
 }
 
-QString Toolbar::key(int index) const
-{
-    return m_keys.at(size_t(index - 1));
-}
+QString Toolbar::key(int index) const { return m_keys.at(size_t(index - 1)); }
 
-bool Toolbar::isSeparator(int index) const
-{
-    return key(index).isEmpty();
-}
+bool Toolbar::isSeparator(int index) const { return key(index).isEmpty(); }
 
-QAction* Toolbar::action(int index) const
-{
-    return m_actions.at(size_t(index - 1));
-}
+QAction* Toolbar::action(int index) const { return m_actions.at(size_t(index - 1)); }
 
-bool Toolbar::isButtonEnabled(int index) const
-{
-    return action(index)->isEnabled();
-}
+bool Toolbar::isButtonEnabled(int index) const { return action(index)->isEnabled(); }
 
-void Toolbar::setButtonEnabled(int index, bool on)
-{
-    action(index)->setEnabled(on);
-}
+void Toolbar::setButtonEnabled(int index, bool on) { action(index)->setEnabled(on); }
 
-QToolButton* Toolbar::buttonWidget(int index) const
-{
-    return m_widgets.at(size_t(index - 1));
-}
+QToolButton* Toolbar::buttonWidget(int index) const { return m_widgets.at(size_t(index - 1)); }
 
 void Toolbar::setBorderStyle(int style)
 {

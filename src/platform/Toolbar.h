@@ -18,16 +18,24 @@ class QToolButton;
 class Toolbar : public QFrame {
 public:
     struct ButtonSpec {
-        QString key;       // empty for a separator
+        QString key; // empty for a separator
         QString caption;
         QString toolTip;
-        QString image;     // resource path
+        QString image; // resource path
         bool enabled = true;
     };
 
     // The main window's command buttons by their index; 5, 7, 10 and 12 are separators.
     enum Button {
-        Uusi = 1, Lisää = 2, Poista = 3, Peruuta = 4, Asetukset = 6, Etsi = 8, Seuraava = 9, Lista = 11, Ohje = 13
+        Uusi = 1,
+        Lisää = 2,
+        Poista = 3,
+        Peruuta = 4,
+        Asetukset = 6,
+        Etsi = 8,
+        Seuraava = 9,
+        Lista = 11,
+        Ohje = 13
     };
 
     explicit Toolbar(QWidget* parent = nullptr);

@@ -12,7 +12,11 @@ class AppError;
 struct PendingError {
     int Number = 0;
     QString Description;
-    void Clear() { Number = 0; Description.clear(); }
+    void Clear()
+    {
+        Number = 0;
+        Description.clear();
+    }
     void Raise(const AppError& e);
 };
 
@@ -23,4 +27,4 @@ QString message(int number);
 void show(int number);
 // Runs an event handler; an error it lets out is reported and the program goes on.
 void guarded(const std::function<void()>& handler);
-}
+} // namespace Virhe

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-void addNoise(Canvas &c, float amount, uint32_t seed)
+void addNoise(Canvas& c, float amount, uint32_t seed)
 {
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x) {
@@ -25,7 +25,7 @@ void addNoise(Canvas &c, float amount, uint32_t seed)
 }
 
 // Splats a soft dot of `delta` into a float buffer.
-void splat(std::vector<float> &buf, int w, int h, double x, double y, float delta)
+void splat(std::vector<float>& buf, int w, int h, double x, double y, float delta)
 {
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     const float fx = float(x - x0), fy = float(y - y0);
@@ -84,9 +84,9 @@ Canvas background2()
         const double base = 40 + k * 52.0;
         const double amp = 7 + 1.4 * k;
         const double lambda = 260 + 37.0 * ((k * 5) % 7);
-        return base + amp * std::sin(2 * kPi * x / lambda + k * 1.7) +
-               0.45 * amp * std::sin(2 * kPi * x / (lambda * 0.47) + k * 2.9) +
-               3.0 * (fbm(x / 90.0, k * 3.0, 3, 21) - 0.5);
+        return base + amp * std::sin(2 * kPi * x / lambda + k * 1.7)
+             + 0.45 * amp * std::sin(2 * kPi * x / (lambda * 0.47) + k * 2.9)
+             + 3.0 * (fbm(x / 90.0, k * 3.0, 3, 21) - 0.5);
     };
     for (int x = 0; x < W; ++x) {
         double crests[K];
@@ -142,7 +142,8 @@ Canvas background3()
             // Fine late-wood lines between the broad rings.
             const double fine = std::pow(0.5 + 0.5 * std::sin(ring * 4.0 + 2 * warp * 0.1), 12);
             const double streak = valueNoise(x / 18.0, y * 1.3, s + 1);
-            float t = float(0.10 + 0.42 * lines + 0.16 * fine + 0.20 * (streak - 0.5) + 0.25 * (fbm(x / 60.0, v / 12.0, 3, s + 2) - 0.5));
+            float t = float(0.10 + 0.42 * lines + 0.16 * fine + 0.20 * (streak - 0.5)
+                            + 0.25 * (fbm(x / 60.0, v / 12.0, 3, s + 2) - 0.5));
             t = std::clamp(t, 0.f, 1.f);
             const float tint = float(0.97 + 0.06 * rand01(plank, x > joint ? 1 : 0, 44));
             Rgb p = mix(light, dark, t) * tint;
@@ -200,7 +201,7 @@ Canvas background4()
         {420, 40, 150, 5, rgb(112, 150, 108), 0.18, 74},
     };
     const Rgb haze = rgb(226, 230, 232);
-    for (const Layer &l : layers) {
+    for (const Layer& l : layers) {
         for (int x = 0; x < W; ++x) {
             const double ridge = l.base - l.amp * (fbm(x / l.scale, 0.5, l.octaves, l.seed) - 0.35) * 1.6;
             for (int y = std::max(0, int(std::floor(ridge))); y < H; ++y) {

@@ -11,10 +11,7 @@ namespace picgen {
 
 namespace {
 
-uint8_t clampByte(float v)
-{
-    return uint8_t(std::clamp(int(std::lround(v)), 0, 255));
-}
+uint8_t clampByte(float v) { return uint8_t(std::clamp(int(std::lround(v)), 0, 255)); }
 
 uint32_t mixBits(uint32_t h)
 {
@@ -26,7 +23,7 @@ uint32_t mixBits(uint32_t h)
     return h;
 }
 
-float dist2(const Rgb &a, const Rgb &b)
+float dist2(const Rgb& a, const Rgb& b)
 {
     const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
     // Weighted a little towards green, as the eye is.
@@ -39,12 +36,9 @@ struct Box {
     int axis;
 };
 
-float channel(const Rgb &c, int axis)
-{
-    return axis == 0 ? c.r : axis == 1 ? c.g : c.b;
-}
+float channel(const Rgb& c, int axis) { return axis == 0 ? c.r : axis == 1 ? c.g : c.b; }
 
-Box measure(const std::vector<Rgb> &pixels, size_t begin, size_t end)
+Box measure(const std::vector<Rgb>& pixels, size_t begin, size_t end)
 {
     double sum[3] = {0, 0, 0}, sq[3] = {0, 0, 0};
     for (size_t i = begin; i < end; ++i) {
@@ -72,25 +66,25 @@ Box measure(const std::vector<Rgb> &pixels, size_t begin, size_t end)
 
 } // namespace
 
-Canvas fromImage(const QImage &image)
+Canvas fromImage(const QImage& image)
 {
     const QImage src = image.convertToFormat(QImage::Format_RGB32);
     Canvas c(src.width(), src.height());
     for (int y = 0; y < c.h; ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+        const QRgb* line = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         for (int x = 0; x < c.w; ++x)
             c.at(x, y) = rgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x]));
     }
     return c;
 }
 
-QImage toImage(const Canvas &canvas)
+QImage toImage(const Canvas& canvas)
 {
     QImage img(canvas.w, canvas.h, QImage::Format_RGB32);
     for (int y = 0; y < canvas.h; ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < canvas.w; ++x) {
-            const Rgb &p = canvas.at(x, y);
+            const Rgb& p = canvas.at(x, y);
             line[x] = qRgb(clampByte(p.r), clampByte(p.g), clampByte(p.b));
         }
     }
@@ -102,10 +96,7 @@ uint32_t hash2(int x, int y, uint32_t seed)
     return mixBits(uint32_t(x) * 0x9E3779B1u ^ mixBits(uint32_t(y) + seed * 0x85EBCA77u + 0x27d4eb2fu));
 }
 
-double rand01(int x, int y, uint32_t seed)
-{
-    return double(hash2(x, y, seed)) / 4294967296.0;
-}
+double rand01(int x, int y, uint32_t seed) { return double(hash2(x, y, seed)) / 4294967296.0; }
 
 double valueNoise(double x, double y, uint32_t seed)
 {
@@ -142,12 +133,9 @@ uint32_t Rng::next()
     return mixBits(m_state);
 }
 
-double Rng::uniform(double lo, double hi)
-{
-    return lo + (hi - lo) * (double(next()) / 4294967296.0);
-}
+double Rng::uniform(double lo, double hi) { return lo + (hi - lo) * (double(next()) / 4294967296.0); }
 
-Indexed quantise(const Canvas &canvas, int colours)
+Indexed quantise(const Canvas& canvas, int colours)
 {
     std::vector<Rgb> pixels = canvas.px;
 
@@ -163,16 +151,14 @@ Indexed quantise(const Canvas &canvas, int colours)
         if (box.sse <= 0)
             break;
         const size_t mid = box.begin + (box.end - box.begin) / 2;
-        std::nth_element(pixels.begin() + long(box.begin), pixels.begin() + long(mid),
-                         pixels.begin() + long(box.end), [&](const Rgb &a, const Rgb &b) {
-                             return channel(a, box.axis) < channel(b, box.axis);
-                         });
+        std::nth_element(pixels.begin() + long(box.begin), pixels.begin() + long(mid), pixels.begin() + long(box.end),
+                         [&](const Rgb& a, const Rgb& b) { return channel(a, box.axis) < channel(b, box.axis); });
         boxes[pick] = measure(pixels, box.begin, mid);
         boxes.push_back(measure(pixels, mid, box.end));
     }
 
     std::vector<Rgb> centre;
-    for (const Box &box : boxes) {
+    for (const Box& box : boxes) {
         Rgb s;
         for (size_t i = box.begin; i < box.end; ++i)
             s = s + pixels[i];
@@ -182,7 +168,7 @@ Indexed quantise(const Canvas &canvas, int colours)
     while (int(centre.size()) < colours)
         centre.push_back(centre.back());
 
-    auto nearest = [&](const Rgb &c) {
+    auto nearest = [&](const Rgb& c) {
         int best = 0;
         float bestD = dist2(c, centre[0]);
         for (int i = 1; i < colours; ++i) {
@@ -200,7 +186,7 @@ Indexed quantise(const Canvas &canvas, int colours)
         std::vector<double> sr(static_cast<size_t>(colours)), sg(sr), sb(sr);
         std::vector<size_t> count(static_cast<size_t>(colours));
         for (size_t i = 0; i < canvas.px.size(); i += 3) {
-            const Rgb &p = canvas.px[i];
+            const Rgb& p = canvas.px[i];
             const size_t k = size_t(nearest(p));
             sr[k] += p.r;
             sg[k] += p.g;
@@ -214,7 +200,7 @@ Indexed quantise(const Canvas &canvas, int colours)
     }
 
     // The table in bytes, sorted dark to light.
-    for (Rgb &c : centre)
+    for (Rgb& c : centre)
         c = rgb(clampByte(c.r), clampByte(c.g), clampByte(c.b));
     std::vector<int> order(static_cast<size_t>(colours));
     std::iota(order.begin(), order.end(), 0);
@@ -230,7 +216,7 @@ Indexed quantise(const Canvas &canvas, int colours)
     Indexed out;
     out.w = canvas.w;
     out.h = canvas.h;
-    for (const Rgb &c : centre)
+    for (const Rgb& c : centre)
         out.palette.push_back(qRgb(int(c.r), int(c.g), int(c.b)));
     out.index.resize(canvas.px.size());
 
@@ -243,8 +229,7 @@ Indexed quantise(const Canvas &canvas, int colours)
             const int x = ltr ? i : canvas.w - 1 - i;
             const int dir = ltr ? 1 : -1;
             Rgb want = canvas.at(x, y) + cur[size_t(x + 1)];
-            want = {std::clamp(want.r, 0.f, 255.f), std::clamp(want.g, 0.f, 255.f),
-                    std::clamp(want.b, 0.f, 255.f)};
+            want = {std::clamp(want.r, 0.f, 255.f), std::clamp(want.g, 0.f, 255.f), std::clamp(want.b, 0.f, 255.f)};
             const int k = nearest(want);
             out.index[size_t(y) * size_t(canvas.w) + size_t(x)] = uint8_t(k);
             const Rgb err = (want - centre[size_t(k)]) * 0.9f;
@@ -263,7 +248,7 @@ namespace {
 // Qt's BMP writer gives the formats the program's pictures have: an
 // uncompressed bitmap with a 40-byte information header, 8 bits with exactly
 // as many colour-table entries as the palette holds, or 24 bits without one.
-bool saveBmp(const QString &path, QImage image)
+bool saveBmp(const QString& path, QImage image)
 {
     image.setDotsPerMeterX(2835); // 72 dpi
     image.setDotsPerMeterY(2835);
@@ -272,7 +257,7 @@ bool saveBmp(const QString &path, QImage image)
 
 } // namespace
 
-bool writeBmp8(const QString &path, const Indexed &picture)
+bool writeBmp8(const QString& path, const Indexed& picture)
 {
     QImage image(picture.w, picture.h, QImage::Format_Indexed8);
     image.setColorTable(QList<QRgb>(picture.palette.begin(), picture.palette.end()));
@@ -281,12 +266,9 @@ bool writeBmp8(const QString &path, const Indexed &picture)
     return saveBmp(path, image);
 }
 
-bool writeBmp24(const QString &path, const Canvas &canvas)
-{
-    return saveBmp(path, toImage(canvas));
-}
+bool writeBmp24(const QString& path, const Canvas& canvas) { return saveBmp(path, toImage(canvas)); }
 
-bool writePng(const QString &path, const QImage &image)
+bool writePng(const QString& path, const QImage& image)
 {
     return image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG");
 }

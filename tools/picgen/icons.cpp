@@ -26,10 +26,7 @@ QImage blank(int w, int h)
     return img;
 }
 
-void begin(QPainter &p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-}
+void begin(QPainter& p) { p.setRenderHint(QPainter::Antialiasing); }
 
 // An arrow from `from` to `to` as one outline.
 QPainterPath arrowPath(QPointF from, QPointF to, double shaft, double headLen, double headWidth)
@@ -52,8 +49,8 @@ QPainterPath arrowPath(QPointF from, QPointF to, double shaft, double headLen, d
     return t.map(path);
 }
 
-void drawArrow(QPainter &p, QPointF from, QPointF to, QColor colour, double shaft = 5,
-               double headLen = 8, double headWidth = 12)
+void drawArrow(QPainter& p, QPointF from, QPointF to, QColor colour, double shaft = 5, double headLen = 8,
+               double headWidth = 12)
 {
     const QPainterPath path = arrowPath(from, to, shaft, headLen, headWidth);
     QLinearGradient g(path.boundingRect().topLeft(), path.boundingRect().bottomRight());
@@ -65,7 +62,7 @@ void drawArrow(QPainter &p, QPointF from, QPointF to, QColor colour, double shaf
 }
 
 // An open book lying on a table, seen from the front and a little above.
-void drawOpenBook(QPainter &p, QRectF r)
+void drawOpenBook(QPainter& p, QRectF r)
 {
     const double l = r.left(), rt = r.right(), t = r.top(), b = r.bottom(), cx = r.center().x();
     p.setPen(QPen(kOutline, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -112,7 +109,7 @@ void drawOpenBook(QPainter &p, QRectF r)
 }
 
 // A closed book standing upright, cover towards the viewer.
-void drawClosedBook(QPainter &p, QRectF r)
+void drawClosedBook(QPainter& p, QRectF r)
 {
     p.setPen(QPen(kOutline, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     // The page block shows on the right and at the bottom.
@@ -151,7 +148,7 @@ void drawClosedBook(QPainter &p, QRectF r)
 }
 
 // Head and shoulders of a person.
-void drawPerson(QPainter &p, double cx)
+void drawPerson(QPainter& p, double cx)
 {
     p.setPen(QPen(kOutline, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath body;
@@ -206,7 +203,7 @@ void drawPerson(QPainter &p, double cx)
     p.drawArc(QRectF(cx - 2.5, 16, 5, 3), 200 * 16, 140 * 16);
 }
 
-void drawPrinter(QPainter &p)
+void drawPrinter(QPainter& p)
 {
     p.setPen(QPen(kOutline, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     // Paper waiting at the back.
@@ -253,7 +250,7 @@ void drawPrinter(QPainter &p)
     p.drawLine(QPointF(14, 33.5), QPointF(33.5, 33.5));
 }
 
-void drawSpanner(QPainter &p, QPointF head, double angle)
+void drawSpanner(QPainter& p, QPointF head, double angle)
 {
     QPainterPath jaw;
     jaw.addEllipse(QPointF(0, 0), 6.2, 6.2);
@@ -277,13 +274,12 @@ void drawSpanner(QPainter &p, QPointF head, double angle)
 }
 
 // A question mark drawn as strokes: the hook and the dot.
-void drawQuestionMark(QPainter &p, QPointF at, double size, QColor colour)
+void drawQuestionMark(QPainter& p, QPointF at, double size, QColor colour)
 {
     const double s = size / 20.0;
     QPainterPath hook;
     hook.moveTo(at + QPointF(-5 * s, -4 * s));
-    hook.cubicTo(at + QPointF(-5 * s, -10.5 * s), at + QPointF(6 * s, -10.5 * s),
-                 at + QPointF(5.5 * s, -4.5 * s));
+    hook.cubicTo(at + QPointF(-5 * s, -10.5 * s), at + QPointF(6 * s, -10.5 * s), at + QPointF(5.5 * s, -4.5 * s));
     hook.cubicTo(at + QPointF(5 * s, -0.5 * s), at + QPointF(0, -0.5 * s), at + QPointF(0, 3.5 * s));
     const QPointF dot = at + QPointF(0, 8.5 * s);
     p.setBrush(Qt::NoBrush);
@@ -301,7 +297,7 @@ void drawQuestionMark(QPainter &p, QPointF at, double size, QColor colour)
 }
 
 // A curved arrow that turns back on itself.
-void drawTurnBackArrow(QPainter &p, QPointF centre, double radius, QColor colour)
+void drawTurnBackArrow(QPainter& p, QPointF centre, double radius, QColor colour)
 {
     const double a0 = -10, sweep = 215; // degrees, counter-clockwise on screen
     QPainterPath arc;
@@ -337,7 +333,7 @@ struct CardBox {
 };
 
 // A box of index cards, open at the top, seen from the front and above.
-void drawCardBox(QPainter &p, const CardBox &b)
+void drawCardBox(QPainter& p, const CardBox& b)
 {
     const QColor woodLight(232, 184, 120), wood(206, 150, 86), woodDark(150, 98, 50);
     const QColor line(84, 52, 26);
@@ -358,8 +354,8 @@ void drawCardBox(QPainter &p, const CardBox &b)
     p.drawPolygon(inside);
 
     // Cards from the back to the front; some are coloured dividers with tabs.
-    const QColor dividers[] = {QColor(150, 196, 240), QColor(246, 170, 170), QColor(170, 220, 150),
-                               QColor(250, 220, 120)};
+    const QColor dividers[]
+        = {QColor(150, 196, 240), QColor(246, 170, 170), QColor(170, 220, 150), QColor(250, 220, 120)};
     for (int k = 0; k < b.cards; ++k) {
         const double f = b.cards > 1 ? double(k) / (b.cards - 1) : 1.0;
         const double inset = b.backInset * (1 - f) + wall * 1.2 + (b.right - b.left) * 0.03;
@@ -385,8 +381,8 @@ void drawCardBox(QPainter &p, const CardBox &b)
         card.quadTo(xr, top, xr, top + 1);
         card.lineTo(xr, b.frontTop + 1);
         card.closeSubpath();
-        p.setPen(QPen(divider ? fill.darker(160) : QColor(150, 136, 112), b.pen, Qt::SolidLine,
-                      Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(divider ? fill.darker(160) : QColor(150, 136, 112), b.pen, Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
         p.setBrush(fill);
         p.drawPath(card);
         // A ruled line on the plain cards where there is room.
@@ -420,8 +416,7 @@ void drawCardBox(QPainter &p, const CardBox &b)
     if (b.label) {
         const double cx = (b.left + b.right) / 2, h = b.bottom - b.frontTop;
         const bool pull = h >= 20;
-        const QRectF frame(std::round(cx - h * 0.42) + 0.5,
-                           std::round(b.frontTop + h * (pull ? 0.2 : 0.3)) + 0.5,
+        const QRectF frame(std::round(cx - h * 0.42) + 0.5, std::round(b.frontTop + h * (pull ? 0.2 : 0.3)) + 0.5,
                            std::round(h * 0.84), std::round(h * (pull ? 0.32 : 0.38)));
         p.setPen(QPen(QColor(120, 96, 30), b.pen));
         p.setBrush(QColor(214, 186, 92));
@@ -454,12 +449,8 @@ QImage toolbarImage(int number)
         drawOpenBook(p, book);
         drawSpanner(p, QPointF(40, 8), 135);
         break;
-    case 2:
-        drawPerson(p, 24);
-        break;
-    case 3:
-        drawPrinter(p);
-        break;
+    case 2: drawPerson(p, 24); break;
+    case 3: drawPrinter(p); break;
     case 4:
         drawOpenBook(p, book);
         drawArrow(p, QPointF(45, 1.5), QPointF(22, 21), QColor(52, 168, 64));
@@ -480,11 +471,8 @@ QImage toolbarImage(int number)
         drawPerson(p, 17);
         drawArrow(p, QPointF(28, 22), QPointF(47, 22), QColor(52, 168, 64), 5, 8, 13);
         break;
-    case 9:
-        drawClosedBook(p, QRectF(10.5, 2.5, 28, 33));
-        break;
-    default:
-        break;
+    case 9: drawClosedBook(p, QRectF(10.5, 2.5, 28, 33)); break;
+    default: break;
     }
     p.end();
     return img;

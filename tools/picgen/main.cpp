@@ -8,7 +8,7 @@
 
 using namespace picgen;
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: picgen OUTPUT-FOLDER\n");
@@ -20,7 +20,7 @@ int main(int argc, char **argv)
         return 1;
     }
     bool ok = true;
-    auto out = [&](const char *name) { return dir + QLatin1Char('/') + QLatin1String(name); };
+    auto out = [&](const char* name) { return dir + QLatin1Char('/') + QLatin1String(name); };
 
     ok = writeBmp8(out("bg1.bmp"), quantise(background1(), 40)) && ok;
     ok = writeBmp8(out("bg2.bmp"), quantise(background2(), 79)) && ok;

@@ -26,12 +26,12 @@ struct Canvas {
     int w = 0, h = 0;
     std::vector<Rgb> px;
     Canvas(int width, int height) : w(width), h(height), px(size_t(width) * size_t(height)) {}
-    Rgb &at(int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
-    const Rgb &at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
+    Rgb& at(int x, int y) { return px[size_t(y) * size_t(w) + size_t(x)]; }
+    const Rgb& at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
 };
 
-Canvas fromImage(const QImage &image);
-QImage toImage(const Canvas &canvas);
+Canvas fromImage(const QImage& image);
+QImage toImage(const Canvas& canvas);
 
 // Deterministic noise; the same arguments give the same value on every run.
 uint32_t hash2(int x, int y, uint32_t seed);
@@ -46,6 +46,7 @@ public:
     explicit Rng(uint32_t seed) : m_state(seed * 2654435761u + 1u) {}
     uint32_t next();
     double uniform(double lo, double hi);
+
 private:
     uint32_t m_state;
 };
@@ -59,11 +60,11 @@ struct Indexed {
 
 // Reduces the canvas to exactly `colours` palette entries (median cut refined
 // by a few k-means rounds) and maps it with Floyd-Steinberg dithering.
-Indexed quantise(const Canvas &canvas, int colours);
+Indexed quantise(const Canvas& canvas, int colours);
 
-bool writeBmp8(const QString &path, const Indexed &picture);
-bool writeBmp24(const QString &path, const Canvas &canvas);
-bool writePng(const QString &path, const QImage &image);
+bool writeBmp8(const QString& path, const Indexed& picture);
+bool writeBmp24(const QString& path, const Canvas& canvas);
+bool writePng(const QString& path, const QImage& image);
 
 // The pictures.
 Canvas background1();
@@ -75,7 +76,7 @@ Canvas splash();
 
 QImage toolbarImage(int number); // 1..9
 QImage cardFile();
-QImage windowIcon(int size);     // 32 or 16
+QImage windowIcon(int size); // 32 or 16
 QImage tipIcon();
 
 } // namespace picgen

@@ -26,15 +26,11 @@ namespace {
 
 const QString defaultTitle = QStringLiteral("Nimivakka - Ohje");
 
-QString fileNameOf(const QString& path)
-{
-    return QDir::toNativeSeparators(path);
-}
+QString fileNameOf(const QString& path) { return QDir::toNativeSeparators(path); }
 
 } // namespace
 
-HelpWindow::HelpWindow(QWidget* parent)
-    : QWidget(parent)
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(defaultTitle);
     setWindowIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
@@ -157,8 +153,7 @@ void HelpWindow::openHelp(const QString& name, const QStringList& folders)
                          .arg(name.toHtmlEscaped()),
                      QStringLiteral("Tiedosto: %1").arg(fileNameOf(loaded.path).toHtmlEscaped())});
         return;
-    case winhelp::LoadStatus::Ok:
-        break;
+    case winhelp::LoadStatus::Ok: break;
     }
 
     m_shownPath = loaded.path;
@@ -167,8 +162,7 @@ void HelpWindow::openHelp(const QString& name, const QStringList& folders)
     m_text->setMarkdown(loaded.text);
     m_text->moveCursor(QTextCursor::Start);
     tidyTables();
-    setWindowTitle(m_topics.isEmpty() || m_topics.first().title.isEmpty() ? defaultTitle
-                                                                          : m_topics.first().title);
+    setWindowTitle(m_topics.isEmpty() || m_topics.first().title.isEmpty() ? defaultTitle : m_topics.first().title);
     mapTopicsToBlocks();
     buildTopicTree();
     m_topicPane->setVisible(!m_topics.isEmpty());
@@ -249,14 +243,13 @@ void HelpWindow::buildTopicTree()
 {
     m_tree->clear();
     m_items.clear();
-    QList<QPair<int, QTreeWidgetItem*>> parents;  // the open branch: level and item
+    QList<QPair<int, QTreeWidgetItem*>> parents; // the open branch: level and item
     bool nested = false;
     for (int i = 0; i < m_topics.size(); ++i) {
         const winhelp::Topic& topic = m_topics.at(i);
         while (!parents.isEmpty() && parents.constLast().first >= topic.level)
             parents.removeLast();
-        auto* item = parents.isEmpty() ? new QTreeWidgetItem(m_tree)
-                                       : new QTreeWidgetItem(parents.constLast().second);
+        auto* item = parents.isEmpty() ? new QTreeWidgetItem(m_tree) : new QTreeWidgetItem(parents.constLast().second);
         nested = nested || !parents.isEmpty();
         item->setText(0, topic.title);
         item->setToolTip(0, topic.title);
@@ -359,7 +352,6 @@ void HelpWindow::followLink(const QUrl& url)
         return;
     }
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
-        || scheme == QLatin1String("mailto"))
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
         QDesktopServices::openUrl(url);
 }

@@ -55,8 +55,8 @@ private:
     QLabel* m_searchNote = nullptr;
     QTreeWidget* m_tree = nullptr;
     QTextBrowser* m_text = nullptr;
-    QString m_shownPath;               // the help file shown, or empty
+    QString m_shownPath; // the help file shown, or empty
     QList<winhelp::Topic> m_topics;
-    QList<QTextBlock> m_topicBlocks;   // the heading of each topic in the shown text
-    QList<QTreeWidgetItem*> m_items;   // the tree item of each topic
+    QList<QTextBlock> m_topicBlocks; // the heading of each topic in the shown text
+    QList<QTreeWidgetItem*> m_items; // the tree item of each topic
 };

@@ -24,7 +24,7 @@ int headingLevel(const QString& line, QString* content)
         return 0;
     const int after = i + hashes;
     if (after < line.size() && line.at(after) != QLatin1Char(' ') && line.at(after) != QLatin1Char('\t'))
-        return 0;  // "#hashtag" is no heading
+        return 0; // "#hashtag" is no heading
     QString text = line.mid(after).trimmed();
     // A closing run of '#' goes when it stands alone: "## Otsikko ##".
     static const QRegularExpression closing(QStringLiteral("(^|[ \\t])#+$"));

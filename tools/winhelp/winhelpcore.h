@@ -12,17 +12,17 @@ namespace winhelp {
 
 enum class LoadStatus {
     Ok,
-    NoName,      // no file was named
-    NotFound,    // no file of that name in any letter case
-    Unreadable,  // found, but it could not be read
-    NotText,     // found, but it holds binary data, not help text
+    NoName,     // no file was named
+    NotFound,   // no file of that name in any letter case
+    Unreadable, // found, but it could not be read
+    NotText,    // found, but it holds binary data, not help text
 };
 
 struct LoadResult {
     LoadStatus status = LoadStatus::NoName;
-    QString path;          // the file found, or the first path looked for
-    QStringList searched;  // every absolute path looked for, in order
-    QString text;          // the file's text with "\n" line ends, when status is Ok
+    QString path;         // the file found, or the first path looked for
+    QStringList searched; // every absolute path looked for, in order
+    QString text;         // the file's text with "\n" line ends, when status is Ok
 };
 
 // The folders a help file named without a folder is looked for in, in order:
@@ -36,10 +36,10 @@ QStringList helpFolders(const QString& currentDir, const QString& programDir);
 LoadResult loadHelpFile(const QString& name, const QStringList& folders);
 
 struct Topic {
-    int level = 1;   // 1 for "#", 2 for "##" ...
-    QString title;   // the heading as shown: markers and inline markup removed
-    QString body;    // the Markdown lines under the heading, up to the next one
-    int line = 0;    // 0-based line of the heading in the text
+    int level = 1; // 1 for "#", 2 for "##" ...
+    QString title; // the heading as shown: markers and inline markup removed
+    QString body;  // the Markdown lines under the heading, up to the next one
+    int line = 0;  // 0-based line of the heading in the text
 };
 
 // Whether a topic's title or text holds `needle` (any letter case).

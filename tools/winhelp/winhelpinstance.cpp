@@ -49,8 +49,7 @@ bool sendToRunning(const QString& socket, const Request& request, int timeoutMs)
     return s.getChar(&answer) && answer == kTaken;
 }
 
-RequestListener::RequestListener(std::function<void(const Request&)> onRequest)
-    : m_onRequest(std::move(onRequest))
+RequestListener::RequestListener(std::function<void(const Request&)> onRequest) : m_onRequest(std::move(onRequest))
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(&m_server, &QLocalServer::newConnection, &m_server, [this] { accept(); });

@@ -12,8 +12,8 @@
 namespace winhelp {
 
 struct Request {
-    QString name;     // the help file as given on the command line
-    QString baseDir;  // the folder the viewer was started in
+    QString name;    // the help file as given on the command line
+    QString baseDir; // the folder the viewer was started in
 };
 
 // The socket of the user's viewer.
