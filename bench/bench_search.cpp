@@ -619,37 +619,37 @@ int run()
     line(QString());
     line(QStringLiteral("command                                   1,000     10,000    100,000   growth 1k->100k"));
     line(QString(88, QLatin1Char('-')));
-    const auto row = [&](const QString& name, const std::function<double(const Figures&)>& t, bool judged) {
-        const double g = t(big) / t(small);
-        line(name.leftJustified(37) + num(t(figs[0]), 10) + num(t(figs[1]), 11) + num(t(figs[2]), 11) + num(g, 12, 2)
-             + QStringLiteral("x  ") + (judged ? verdict(g <= 1.5) : QString()));
+    // One row a measure: the whole command, or (net) its time up to the recount;
+    // judged rows must not grow more than 1.5 times from 1,000 to 100,000 cards.
+    struct Row {
+        const char* name;
+        int op;
+        bool net;
+        bool judged;
     };
-    row(
-        QStringLiteral("Uusi + Peruuta"), [](const Figures& fg) { return fg.t[UusiPeruuta]; }, false);
-    row(
-        QStringLiteral("  caches emptied"), [](const Figures& fg) { return fg.t[UusiPeruutaCold]; }, true);
-    row(
-        QStringLiteral("Uusi + type + Lisää"), [](const Figures& fg) { return fg.t[UusiLisaa]; }, false);
-    row(
-        QStringLiteral("  up to the recount"), [](const Figures& fg) { return fg.net[UusiLisaa]; }, false);
-    row(
-        QStringLiteral("  up to the recount, caches emptied"), [](const Figures& fg) { return fg.net[UusiLisaaCold]; },
-        true);
-    row(
-        QStringLiteral("Poista"), [](const Figures& fg) { return fg.t[Poista]; }, false);
-    row(
-        QStringLiteral("  up to the recount"), [](const Figures& fg) { return fg.net[Poista]; }, false);
-    row(
-        QStringLiteral("  up to the recount, caches emptied"), [](const Figures& fg) { return fg.net[PoistaCold]; },
-        true);
-    row(
-        QStringLiteral("raw INSERT, own transaction"), [](const Figures& fg) { return fg.t[RawInsert]; }, false);
-    row(
-        QStringLiteral("raw DELETE, own transaction"), [](const Figures& fg) { return fg.t[RawDelete]; }, false);
-    row(
-        QStringLiteral("Päivitä"), [](const Figures& fg) { return fg.t[Paivita]; }, false);
-    row(
-        QStringLiteral("raw: open, count(*), close"), [](const Figures& fg) { return fg.t[RawCount]; }, false);
+    // clang-format off
+    const Row rows[] = {
+        {"Uusi + Peruuta",                       UusiPeruuta,     false, false},
+        {"  caches emptied",                     UusiPeruutaCold, false, true},
+        {"Uusi + type + Lisää",                  UusiLisaa,       false, false},
+        {"  up to the recount",                  UusiLisaa,       true,  false},
+        {"  up to the recount, caches emptied",  UusiLisaaCold,   true,  true},
+        {"Poista",                               Poista,          false, false},
+        {"  up to the recount",                  Poista,          true,  false},
+        {"  up to the recount, caches emptied",  PoistaCold,      true,  true},
+        {"raw INSERT, own transaction",          RawInsert,       false, false},
+        {"raw DELETE, own transaction",          RawDelete,       false, false},
+        {"Päivitä",                              Paivita,         false, false},
+        {"raw: open, count(*), close",           RawCount,        false, false},
+    };
+    // clang-format on
+    for (const Row& r : rows) {
+        const auto t = [&](const Figures& fg) { return r.net ? fg.net[r.op] : fg.t[r.op]; };
+        const double g = t(big) / t(small);
+        line(QString::fromUtf8(r.name).leftJustified(37) + num(t(figs[0]), 10) + num(t(figs[1]), 11)
+             + num(t(figs[2]), 11) + num(g, 12, 2) + QStringLiteral("x  ")
+             + (r.judged ? verdict(g <= 1.5) : QString()));
+    }
     line(QStringLiteral("Päivitä / the same count by hand: %1 at 1,000, %2 at 100,000 cards")
              .arg(small.t[Paivita] / small.t[RawCount], 0, 'f', 2)
              .arg(big.t[Paivita] / big.t[RawCount], 0, 'f', 2));

@@ -425,8 +425,7 @@ void Form1::load()
         auto db = Cards::Database::open(QString::fromUtf8(CardTable::DatabaseFile));
         auto rs = db->openTable(QString::fromUtf8(CardTable::TableName));
         setCount(QString::number(rs->RecordCount()));
-        Image1->setPicture(Windows::form3().Image4->picture());
-        setState(count() > 0 ? WindowState::Browsing : WindowState::Empty);
+        showOpenedCards();
     } catch (const AppError& e) {
         loadTrap(e);
     }
@@ -444,16 +443,22 @@ void Form1::tellUnopenedCardFile()
         modal().msgBox(Data1->openFailureMessage(), 16, QStringLiteral("Nimivakka"));
 }
 
+// What an opened card file gives the window, once counted: picture 4, which
+// the saved appearance and the background dialog may replace (so it goes in
+// only while neither has chosen), and Browsing or Empty.
+void Form1::showOpenedCards()
+{
+    if (!Image1->pictureGiven())
+        Image1->setPicture(Windows::form3().Image4->picture());
+    setState(count() > 0 ? WindowState::Browsing : WindowState::Empty);
+}
+
 // The card file that could not be opened at the start opened when the user
 // acted on the cards: the window takes the state that the load gives.
 void Form1::cardsReopened()
 {
     setCount(QString::number(Data1->recordset()->RecordCount()));
-    // The load gives picture 4 before the saved appearance and the background
-    // dialog choose theirs; when neither has chosen, picture 4 stands.
-    if (!Image1->pictureGiven())
-        Image1->setPicture(Windows::form3().Image4->picture());
-    setState(count() > 0 ? WindowState::Browsing : WindowState::Empty);
+    showOpenedCards();
 }
 
 // ------------------------------------------------------------------ exit

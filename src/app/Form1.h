@@ -199,6 +199,7 @@ private:
     void countChanged();
     void searchOptionClicked();
     void loadTrap(const AppError& e);
+    void showOpenedCards();
     void cardsReopened();
     void exitSteps(bool ask = true);
     void saveChoices();
